@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Standard streams carry UTF-8 bytes on every platform: Windows consoles are switched to UTF-8 and
+// standard output to binary, so an entry's line feeds come out as they were returned.
+void prepare_console();
+
+// Returns false when the bytes could not all be written (a closed pipe, a full disk).
+bool write_stdout(const QByteArray &utf8);
+void write_stderr_line(const QString &line);

@@ -1,0 +1,119 @@
+#include "jsonfile.h"
+
+#include "extractionerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+QString parseProblem(simdjson::error_code code)
+{
+    switch (code) {
+    case simdjson::EMPTY:
+        return QStringLiteral("文件是空的");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("不是 UTF-8 文本");
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("嵌套层数过多");
+    case simdjson::CAPACITY:
+        return QStringLiteral("文件过大（超过 4 GB）");
+    case simdjson::MEMALLOC:
+        return QStringLiteral("内存不足");
+    default:
+        return QStringLiteral("不是有效的 JSON（%1）").arg(QString::fromUtf8(simdjson::error_message(code)));
+    }
+}
+
+} // namespace
+
+QString utf8ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+JsonFile::JsonFile(QString path, QString kind, QString notJsonHint)
+    : m_path(std::move(path))
+    , m_kind(std::move(kind))
+    , m_notJsonHint(std::move(notJsonHint))
+{
+}
+
+QString JsonFile::displayPath() const
+{
+    return QDir::toNativeSeparators(m_path);
+}
+
+void JsonFile::fail(const QString &where, const QString &problem) const
+{
+    throw ExtractionError(QStringLiteral("%1“%2”中的 %3 %4").arg(m_kind, displayPath(), where, problem));
+}
+
+simdjson::dom::element JsonFile::load(simdjson::dom::parser &parser) const
+{
+    const QFileInfo info(m_path);
+    if (info.isDir())
+        throw ExtractionError(QStringLiteral("%1“%2”是一个文件夹，不是文件").arg(m_kind, displayPath()));
+
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ExtractionError(QStringLiteral("无法打开%1“%2”：%3").arg(m_kind, displayPath(), file.errorString()));
+
+    // Read straight into simdjson's padded buffer: drafts reach hundreds of megabytes, and a
+    // second copy would double the peak memory.
+    const qint64 length = file.size();
+    simdjson::padded_string content{size_t(length)};
+    if (file.read(content.data(), length) != length)
+        throw ExtractionError(QStringLiteral("无法完整读取%1“%2”：%3").arg(m_kind, displayPath(), file.errorString()));
+
+    std::string_view text(content.data(), size_t(length));
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        text.remove_prefix(kUtf8Bom.size());
+
+    simdjson::dom::element root;
+    // The padding that simdjson needs lies after `length` bytes in `content`, so no copy.
+    const simdjson::error_code code = parser.parse(text.data(), text.size(), false).get(root);
+    if (code != simdjson::SUCCESS) {
+        QString message = QStringLiteral("%1“%2”%3").arg(m_kind, displayPath(), parseProblem(code));
+        if (!m_notJsonHint.isEmpty())
+            message += QStringLiteral("。") + m_notJsonHint;
+        throw ExtractionError(message);
+    }
+    return root;
+}
+
+simdjson::dom::element JsonFile::member(simdjson::dom::object object, const char *key,
+                                        const QString &where) const
+{
+    simdjson::dom::element value;
+    if (object.at_key(key).get(value) != simdjson::SUCCESS)
+        fail(where, QStringLiteral("不存在"));
+    return value;
+}
+
+simdjson::dom::object JsonFile::object(simdjson::dom::element value, const QString &where) const
+{
+    simdjson::dom::object result;
+    if (value.get(result) != simdjson::SUCCESS)
+        fail(where, QStringLiteral("不是对象"));
+    return result;
+}
+
+simdjson::dom::array JsonFile::array(simdjson::dom::element value, const QString &where) const
+{
+    simdjson::dom::array result;
+    if (value.get(result) != simdjson::SUCCESS)
+        fail(where, QStringLiteral("不是数组"));
+    return result;
+}
+
+std::string_view JsonFile::string(simdjson::dom::element value, const QString &where) const
+{
+    std::string_view result;
+    if (value.get(result) != simdjson::SUCCESS)
+        fail(where, QStringLiteral("不是字符串"));
+    return result;
+}

@@ -1,0 +1,125 @@
+#include "subtitletext.h"
+
+#include "jsonfile.h"
+
+#include <gumbo.h>
+#include <simdjson.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool isText(const GumboNode *node)
+{
+    return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE
+        || node->type == GUMBO_NODE_CDATA;
+}
+
+bool isElement(const GumboNode *node)
+{
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+const GumboVector *childrenOf(const GumboNode *node)
+{
+    if (node->type == GUMBO_NODE_DOCUMENT)
+        return &node->v.document.children;
+    if (isElement(node))
+        return &node->v.element.children;
+    return nullptr;
+}
+
+// Depth-first, in document order, with an explicit stack: contents come from users' files and
+// may nest deeper than the call stack would allow.
+template<typename Visit>
+void walkInDocumentOrder(const GumboNode *top, Visit visit)
+{
+    std::vector<const GumboNode *> pending{top};
+    while (!pending.empty()) {
+        const GumboNode *node = pending.back();
+        pending.pop_back();
+        if (!visit(node))
+            return;
+        if (const GumboVector *children = childrenOf(node)) {
+            for (unsigned i = children->length; i > 0; --i)
+                pending.push_back(static_cast<const GumboNode *>(children->data[i - 1]));
+        }
+    }
+}
+
+const GumboNode *firstFontElement(const GumboNode *root)
+{
+    const GumboNode *font = nullptr;
+    walkInDocumentOrder(root, [&font](const GumboNode *node) {
+        if (isElement(node) && node->v.element.tag == GUMBO_TAG_FONT)
+            font = node;
+        return font == nullptr;
+    });
+    return font;
+}
+
+QString textOf(const GumboNode *font)
+{
+    // The usual case: a chain of elements with one child each, ending in one text.
+    for (const GumboNode *node = font;;) {
+        const GumboVector &children = node->v.element.children;
+        if (children.length != 1)
+            break;
+        const auto *child = static_cast<const GumboNode *>(children.data[0]);
+        if (isText(child))
+            return QString::fromUtf8(child->v.text.text);
+        if (!isElement(child))
+            break;
+        node = child;
+    }
+
+    QByteArray all;
+    walkInDocumentOrder(font, [&all](const GumboNode *node) {
+        if (isText(node))
+            all += node->v.text.text;
+        return true;
+    });
+    return QString::fromUtf8(all);
+}
+
+bool mayBeJson(std::string_view content)
+{
+    const size_t first = content.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && content[first] == '{';
+}
+
+std::optional<QString> textMemberOfJson(std::string_view content)
+{
+    // One parser per thread: contents are converted in parallel, and a parser keeps its buffers
+    // between documents.
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    std::string_view text;
+    if (parser.parse(content.data(), content.size()).get(object) != simdjson::SUCCESS
+        || object["text"].get(text) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return utf8ToQString(text);
+}
+
+struct GumboOutputDeleter
+{
+    void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+} // namespace
+
+std::optional<QString> subtitle_text(std::string_view content)
+{
+    if (mayBeJson(content)) {
+        if (std::optional<QString> text = textMemberOfJson(content))
+            return text;
+    }
+
+    const std::unique_ptr<GumboOutput, GumboOutputDeleter> document(
+        gumbo_parse_with_options(&kGumboDefaultOptions, content.data(), content.size()));
+    if (const GumboNode *font = firstFontElement(document->document))
+        return textOf(font);
+    return std::nullopt;
+}

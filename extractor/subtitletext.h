@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+// The subtitle text held by one text material's `content`.
+//
+// Editors up to JianyingPro 5 store markup and the text is the single text of the first `font`
+// element (parsed leniently as HTML, so unknown tags such as `<size=8.000000>` are harmless);
+// newer ones store JSON such as {"styles":[...],"text":"你好"}, whose `text` is taken as is.
+// When the `font` element does not reduce to a single text, all text inside it is joined in
+// document order.
+//
+// Returns no text when the content holds no `font` element (and is not such JSON).
+std::optional<QString> subtitle_text(std::string_view content);
