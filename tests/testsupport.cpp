@@ -1,0 +1,72 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QTest>
+
+namespace testsupport {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray fontMarkup(const QByteArray &text)
+{
+    return R"(<font id="" path="C:/fonts/zh-hans.ttf"><color=(1.000000, 1.000000, 1.000000, 1.000000)><size=8.000000>)"
+        + text + "</size></color></font>";
+}
+
+QByteArray jsonString(const QByteArray &text)
+{
+    // QJsonDocument escapes what JSON needs; an array is the smallest document holding a string.
+    const QByteArray array = QJsonDocument(QJsonArray{QString::fromUtf8(text)}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArray> &contents)
+{
+    QByteArray json = R"({"canvas_config":{"height":1080,"width":1920},"materials":{"videos":[],"texts":[)";
+    for (int i = 0; i < contents.size(); ++i) {
+        json += (i ? "," : "") + QByteArray(R"({"id":"T)") + QByteArray::number(i)
+            + R"(","type":"subtitle","content":)" + jsonString(contents[i]) + "}";
+    }
+    json += R"(]},"tracks":[{"type":"video","segments":[]},{"type":"text","segments":[)";
+    for (size_t i = 0; i < segments.size(); ++i) {
+        json += (i ? "," : "") + QByteArray(R"({"material_id":"T)") + QByteArray::number(qulonglong(i))
+            + R"(","target_timerange":{"start":)" + segments[i].start + R"(,"duration":)" + segments[i].duration
+            + "}}";
+    }
+    json += "]}]}";
+    return json;
+}
+
+QString writeDraft(const QString &folder, const QByteArray &json)
+{
+    QDir().mkpath(folder);
+    writeFile(QDir(folder).filePath(QStringLiteral("draft_content.json")), json);
+    return folder;
+}
+
+QByteArray platformText(QByteArray text)
+{
+#ifdef Q_OS_WIN
+    text.replace("\n", "\r\n");
+#endif
+    return text;
+}
+
+} // namespace testsupport

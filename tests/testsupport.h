@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// Small drafts written as the editor would, for tests that need files on disk.
+namespace testsupport {
+
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// The editor's markup around one subtitle text.
+QByteArray fontMarkup(const QByteArray &text);
+
+// A JSON string literal (quotes included) holding `text`.
+QByteArray jsonString(const QByteArray &text);
+
+struct Segment
+{
+    QByteArray start;    // JSON number text, written as is
+    QByteArray duration; // JSON number text, written as is
+};
+
+// draft_content.json text: a video track first, then the subtitle track with `segments`, and one
+// text material per content (raw string values, escaped here).
+QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArray> &contents);
+
+// Creates `folder` and writes `json` into its draft_content.json; returns the folder.
+QString writeDraft(const QString &folder, const QByteArray &json);
+
+// The line end that output files carry on this platform.
+QByteArray platformText(QByteArray text);
+
+} // namespace testsupport

@@ -1,0 +1,158 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments, const QString &workingFolder)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+const QString kSample = QStringLiteral(VELLORA_EXAMPLES_DIR "/JianyingPro Drafts/旅行Vlog示例");
+
+} // namespace
+
+class CliTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void manualExportPrintsTheSubtitles();
+    void automaticExportThroughTheIndex();
+    void failuresSayWhyOnOneLine_data();
+    void failuresSayWhyOnOneLine();
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temp;
+};
+
+void CliTest::init()
+{
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+}
+
+void CliTest::manualExportPrintsTheSubtitles()
+{
+    const Run run = runCli({kSample}, m_temp->path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(run.out.startsWith("1\n00:00:00,500 --> 00:00:02,300\n[大家好，欢迎来到我的频道]\n\n2\n"));
+    QVERIFY(run.out.endsWith("\n10\n00:00:26,600 --> 00:00:29,600\n[记得点赞、关注哦！]\n\n"));
+    QCOMPARE(readFile(m_temp->filePath(QStringLiteral("字幕.srt"))), platformText(run.out));
+    QCOMPARE(readFile(m_temp->filePath(QStringLiteral("文本.txt"))).count('\n'), 10);
+
+    // -o puts the files elsewhere and prints the same.
+    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("导出 文件")));
+    const Run elsewhere = runCli({QStringLiteral("-o"), QStringLiteral("导出 文件"), kSample}, m_temp->path());
+    QCOMPARE(elsewhere.exitCode, 0);
+    QCOMPARE(elsewhere.out, run.out);
+    QCOMPARE(readFile(m_temp->filePath(QStringLiteral("导出 文件/字幕.srt"))), platformText(run.out));
+}
+
+void CliTest::automaticExportThroughTheIndex()
+{
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿/第一个")),
+                                     draftJson({{"0", "1500000"}}, {fontMarkup("自动")}));
+    const QString root = m_temp->filePath(QStringLiteral("Drafts Root"));
+    QVERIFY(QDir().mkpath(root));
+    writeFile(root + QStringLiteral("/root_meta_info.json"),
+              R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(draft.toUtf8()) + "}]}");
+
+    const Run run = runCli({QStringLiteral("--auto"), QStringLiteral("--root"), root}, m_temp->path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("1\n00:00:00,000 --> 00:00:01,500\n自动\n\n"));
+    QCOMPARE(readFile(m_temp->filePath(QStringLiteral("文本.txt"))), platformText("自动\n"));
+}
+
+void CliTest::failuresSayWhyOnOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing draft folder") << QStringList{QStringLiteral("没有这个草稿")}
+                                          << QStringLiteral("草稿文件夹“没有这个草稿”不存在");
+    QTest::newRow("missing drafts root") << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"),
+                                                        QStringLiteral("没有这个目录")}
+                                         << QStringLiteral("未找到剪映草稿目录");
+    QTest::newRow("folder without a draft") << QStringList{QStringLiteral(".")} << QStringLiteral("无法打开草稿文件");
+    QTest::newRow("missing output folder")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("没有这个文件夹"), kSample}
+        << QStringLiteral("输出文件夹“没有这个文件夹”不存在");
+}
+
+void CliTest::failuresSayWhyOnOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Run run = runCli(arguments, m_temp->path());
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY(!QFile::exists(m_temp->filePath(QStringLiteral("字幕.srt"))));
+}
+
+void CliTest::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList();
+    QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast"), QStringLiteral("a")};
+    QTest::newRow("auto with a folder") << QStringList{QStringLiteral("--auto"), QStringLiteral("a")};
+    QTest::newRow("root without auto") << QStringList{QStringLiteral("--root"), QStringLiteral("r"), QStringLiteral("a")};
+    QTest::newRow("output folder missing its value") << QStringList{QStringLiteral("a"), QStringLiteral("-o")};
+}
+
+void CliTest::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runCli(arguments, m_temp->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(run.err.contains("用法"));
+}
+
+void CliTest::helpAndVersion()
+{
+    const Run help = runCli({QStringLiteral("--help")}, m_temp->path());
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("--auto") && help.out.contains("--output-dir"));
+
+    const Run version = runCli({QStringLiteral("--version")}, m_temp->path());
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.startsWith("vellora-cli "));
+}
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "tst_cli.moc"

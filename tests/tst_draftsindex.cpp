@@ -1,0 +1,131 @@
+#include "draftsindex.h"
+#include "extractionerror.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+QByteArray indexJson(const QByteArray &firstPath, const QByteArray &secondPath = "D:/第二个草稿")
+{
+    return R"({"all_draft_store":[{"draft_name":"一","draft_fold_path":)" + jsonString(firstPath)
+        + R"(},{"draft_name":"二","draft_fold_path":)" + jsonString(secondPath) + R"(}],"root_path":"x"})";
+}
+
+} // namespace
+
+class DraftsIndexTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsTheFirstDraft_data();
+    void findsTheFirstDraft();
+    void failures_data();
+    void failures();
+    void missingOrWrongRoot();
+};
+
+void DraftsIndexTest::findsTheFirstDraft_data()
+{
+    QTest::addColumn<QString>("indexName");
+    QTest::addColumn<QByteArray>("indexContent");
+    QTest::addColumn<bool>("trailingSlash");
+    QTest::addColumn<QString>("draftFolder");
+
+    QTest::newRow("the editor's index") << "root_meta_info.json" << indexJson("C:/草稿/我的 视频") << true
+                                        << QStringLiteral("C:/草稿/我的 视频");
+    QTest::newRow("root without a final slash") << "root_meta_info.json" << indexJson("D:\\草稿\\甲") << false
+                                                << QStringLiteral("D:\\草稿\\甲");
+    QTest::newRow("a name that only contains .json") << "index.json.bak" << indexJson("E:/备份") << true
+                                                     << QStringLiteral("E:/备份");
+    QTest::newRow("hidden index") << ".drafts.json" << indexJson("F:/隐藏") << true << QStringLiteral("F:/隐藏");
+    QTest::newRow("byte-order mark") << "root_meta_info.json" << QByteArray("\xEF\xBB\xBF") + indexJson("G:/记事本")
+                                     << true << QStringLiteral("G:/记事本");
+}
+
+void DraftsIndexTest::findsTheFirstDraft()
+{
+    QFETCH(QString, indexName);
+    QFETCH(QByteArray, indexContent);
+    QFETCH(bool, trailingSlash);
+    QFETCH(QString, draftFolder);
+    QTemporaryDir root;
+    writeFile(root.filePath(indexName), indexContent);
+    // Names without ".json" (or with other case) are never taken, whatever the listing order.
+    writeFile(root.filePath(QStringLiteral("INDEX.JSON")), indexJson("Z:/大写"));
+    writeFile(root.filePath(QStringLiteral("notes.txt")), "{}");
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("某个草稿")));
+
+    QCOMPARE(draft_folder_from_index(root.path() + (trailingSlash ? QStringLiteral("/") : QString())), draftFolder);
+}
+
+void DraftsIndexTest::failures_data()
+{
+    QTest::addColumn<QByteArray>("indexContent");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not JSON") << QByteArray("{\"all_draft_store\":[") << QStringLiteral("不是有效的 JSON");
+    QTest::newRow("not an object") << QByteArray("[1]") << QStringLiteral("顶层 不是对象");
+    QTest::newRow("no draft list") << QByteArray(R"({"drafts":[]})") << QStringLiteral("all_draft_store 不存在");
+    QTest::newRow("draft list not an array") << QByteArray(R"({"all_draft_store":{}})")
+                                             << QStringLiteral("all_draft_store 不是数组");
+    QTest::newRow("no drafts") << QByteArray(R"({"all_draft_store":[]})") << QStringLiteral("还没有草稿");
+    QTest::newRow("first draft not an object") << QByteArray(R"({"all_draft_store":["C:/x"]})")
+                                               << QStringLiteral("all_draft_store[0] 不是对象");
+    QTest::newRow("no folder path") << QByteArray(R"({"all_draft_store":[{"draft_name":"x"}]})")
+                                    << QStringLiteral("all_draft_store[0].draft_fold_path 不存在");
+    QTest::newRow("folder path not text") << QByteArray(R"({"all_draft_store":[{"draft_fold_path":null}]})")
+                                          << QStringLiteral("draft_fold_path 不是字符串");
+}
+
+void DraftsIndexTest::failures()
+{
+    QFETCH(QByteArray, indexContent);
+    QFETCH(QString, message);
+    QTemporaryDir root;
+    writeFile(root.filePath(QStringLiteral("root_meta_info.json")), indexContent);
+
+    try {
+        draft_folder_from_index(root.path());
+        QFAIL("no failure");
+    } catch (const ExtractionError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("root_meta_info.json")), qPrintable(error.message()));
+    }
+}
+
+void DraftsIndexTest::missingOrWrongRoot()
+{
+    QTemporaryDir temp;
+    const auto messageFor = [](const QString &root) {
+        try {
+            draft_folder_from_index(root);
+        } catch (const ExtractionError &error) {
+            return error.message();
+        }
+        return QString();
+    };
+
+    QVERIFY(messageFor(temp.filePath(QStringLiteral("不存在/"))).contains(QStringLiteral("未找到剪映草稿目录")));
+    QVERIFY(messageFor(QString()).contains(QStringLiteral("未找到剪映草稿目录")));
+
+    writeFile(temp.filePath(QStringLiteral("file.json")), indexJson("x"));
+    QVERIFY(messageFor(temp.filePath(QStringLiteral("file.json"))).contains(QStringLiteral("不是文件夹")));
+
+    QTemporaryDir empty;
+    writeFile(empty.filePath(QStringLiteral("readme.txt")), "x");
+    QVERIFY(messageFor(empty.path()).contains(QStringLiteral("没有草稿索引文件")));
+
+    // A folder whose name contains ".json" is the entry taken when it is the only one.
+    QTemporaryDir folderOnly;
+    QVERIFY(QDir(folderOnly.path()).mkdir(QStringLiteral("cache.json")));
+    QVERIFY(messageFor(folderOnly.path()).contains(QStringLiteral("是一个文件夹")));
+}
+
+QTEST_GUILESS_MAIN(DraftsIndexTest)
+#include "tst_draftsindex.moc"

@@ -1,0 +1,77 @@
+#include "subtitletext.h"
+#include "testsupport.h"
+
+#include <QTest>
+
+using testsupport::fontMarkup;
+
+class SubtitleTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void noFontElement_data();
+    void noFontElement();
+};
+
+void SubtitleTextTest::texts_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("editor markup, brackets kept") << fontMarkup("[你好世界]") << QStringLiteral("[你好世界]");
+    QTest::newRow("plain font") << QByteArray("<font>Hello</font>") << QStringLiteral("Hello");
+    QTest::newRow("element names ignore case") << QByteArray("<FONT><B>Hi</B></FONT>") << QStringLiteral("Hi");
+    QTest::newRow("font deep inside") << QByteArray("<div><p><span><font>深处</font></span></p></div>")
+                                      << QStringLiteral("深处");
+    QTest::newRow("first font wins") << QByteArray("<p>前言</p><font>一</font><font>二</font>") << QStringLiteral("一");
+    QTest::newRow("character references decoded")
+        << fontMarkup("Tom &amp; Jerry &lt;3 &#x4F60;") << QStringLiteral("Tom & Jerry <3 你");
+    QTest::newRow("spaces and line breaks kept") << fontMarkup("  第一行\n第二行 ") << QStringLiteral("  第一行\n第二行 ");
+    QTest::newRow("whitespace only") << QByteArray("<font> </font>") << QStringLiteral(" ");
+    QTest::newRow("text broken by an element: all text")
+        << QByteArray("<font>前<b>中</b>后</font>") << QStringLiteral("前中后");
+    QTest::newRow("two elements deeper down: all text")
+        << fontMarkup("<i>甲</i><i>乙</i>") << QStringLiteral("甲乙");
+    QTest::newRow("empty font") << QByteArray("<font></font>") << QString();
+    QTest::newRow("comment only") << QByteArray("<font><!-- x --></font>") << QString();
+    QTest::newRow("unclosed font") << QByteArray("<font><size=8>未闭合") << QStringLiteral("未闭合");
+    QTest::newRow("newer editors: JSON with text")
+        << QByteArray(R"({"styles":[{"range":[0,2],"size":8}],"text":"你好"})") << QStringLiteral("你好");
+    QTest::newRow("JSON with escapes")
+        << QByteArray(R"(  {"text":"a\n\"b\" \u4f60"})") << QStringLiteral("a\n\"b\" 你");
+    QTest::newRow("JSON without text: markup rule")
+        << QByteArray(R"({"styles":[],"note":"<font>x</font>"})") << QStringLiteral("x");
+}
+
+void SubtitleTextTest::texts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    const std::optional<QString> result = subtitle_text(std::string_view(content.constData(), size_t(content.size())));
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, text);
+}
+
+void SubtitleTextTest::noFontElement_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("只有文字");
+    QTest::newRow("other markup") << QByteArray("<p><b>粗体</b></p>");
+    QTest::newRow("font in a comment") << QByteArray("<!-- <font>x</font> -->");
+    QTest::newRow("font-like name") << QByteArray("<fonts>x</fonts>");
+    QTest::newRow("JSON whose text is no string") << QByteArray(R"({"text":5})");
+}
+
+void SubtitleTextTest::noFontElement()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(!subtitle_text(std::string_view(content.constData(), size_t(content.size()))).has_value());
+}
+
+QTEST_APPLESS_MAIN(SubtitleTextTest)
+#include "tst_subtitletext.moc"
