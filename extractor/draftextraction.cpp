@@ -69,7 +69,7 @@ private:
 
     simdjson::dom::element number(const char *key) const
     {
-        const simdjson::dom::element value = m_file.member(m_timerange, key, where(key));
+        const simdjson::dom::element value = m_file.member(m_timerange, key, [&] { return where(key); });
         if (!value.is_number())
             m_file.fail(where(key), QStringLiteral("不是数字"));
         if (value.get_double().value() < 0)
@@ -111,10 +111,14 @@ DraftSubtitles readDraft(const QString &draftPath)
     int segmentNumber = 0;
     for (const simdjson::dom::element segment : segments) {
         ++segmentNumber;
-        const QString where = QStringLiteral("tracks[1].segments[%1]").arg(segmentNumber - 1);
-        const QString rangeWhere = where + QStringLiteral(".target_timerange");
+        const auto where = [segmentNumber](const char *member) {
+            return [segmentNumber, member] {
+                return QStringLiteral("tracks[1].segments[%1]%2").arg(segmentNumber - 1).arg(QLatin1String(member));
+            };
+        };
         const simdjson::dom::object timerange = file.object(
-            file.member(file.object(segment, where), "target_timerange", rangeWhere), rangeWhere);
+            file.member(file.object(segment, where("")), "target_timerange", where(".target_timerange")),
+            where(".target_timerange"));
         draft.timeLines.append(TimelineReader(file, segmentNumber, timerange).timeLine());
     }
 
@@ -128,18 +132,20 @@ DraftSubtitles readDraft(const QString &draftPath)
     std::vector<std::string_view> contents;
     contents.reserve(texts.size());
     for (const simdjson::dom::element material : texts) {
-        const QString where = QStringLiteral("materials.texts[%1]").arg(contents.size());
-        const QString contentWhere = where + QStringLiteral(".content");
-        contents.push_back(file.string(file.member(file.object(material, where), "content", contentWhere),
-                                       contentWhere));
+        const size_t index = contents.size();
+        const auto where = [index](const char *member) {
+            return [index, member] { return QStringLiteral("materials.texts[%1]%2").arg(index).arg(QLatin1String(member)); };
+        };
+        contents.push_back(file.string(file.member(file.object(material, where("")), "content", where(".content")),
+                                       where(".content")));
     }
 
-    draft.texts.reserve(contents.size());
-    for (size_t i = 0; i < contents.size(); ++i) {
-        std::optional<QString> text = subtitle_text(contents[i]);
-        if (!text)
+    std::vector<std::optional<QString>> subtitleTexts = subtitle_texts(contents);
+    draft.texts.reserve(subtitleTexts.size());
+    for (size_t i = 0; i < subtitleTexts.size(); ++i) {
+        if (!subtitleTexts[i])
             file.fail(QStringLiteral("materials.texts[%1].content").arg(i), QStringLiteral("里没有 font 元素，找不到字幕文字"));
-        draft.texts.push_back(std::move(*text));
+        draft.texts.push_back(std::move(*subtitleTexts[i]));
     }
     return draft;
 }

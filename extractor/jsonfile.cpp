@@ -84,36 +84,3 @@ simdjson::dom::element JsonFile::load(simdjson::dom::parser &parser) const
     }
     return root;
 }
-
-simdjson::dom::element JsonFile::member(simdjson::dom::object object, const char *key,
-                                        const QString &where) const
-{
-    simdjson::dom::element value;
-    if (object.at_key(key).get(value) != simdjson::SUCCESS)
-        fail(where, QStringLiteral("不存在"));
-    return value;
-}
-
-simdjson::dom::object JsonFile::object(simdjson::dom::element value, const QString &where) const
-{
-    simdjson::dom::object result;
-    if (value.get(result) != simdjson::SUCCESS)
-        fail(where, QStringLiteral("不是对象"));
-    return result;
-}
-
-simdjson::dom::array JsonFile::array(simdjson::dom::element value, const QString &where) const
-{
-    simdjson::dom::array result;
-    if (value.get(result) != simdjson::SUCCESS)
-        fail(where, QStringLiteral("不是数组"));
-    return result;
-}
-
-std::string_view JsonFile::string(simdjson::dom::element value, const QString &where) const
-{
-    std::string_view result;
-    if (value.get(result) != simdjson::SUCCESS)
-        fail(where, QStringLiteral("不是字符串"));
-    return result;
-}

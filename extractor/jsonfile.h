@@ -20,15 +20,54 @@ public:
     // A UTF-8 byte-order mark, as Notepad writes, is skipped. The result lives in `parser`.
     simdjson::dom::element load(simdjson::dom::parser &parser) const;
 
-    simdjson::dom::element member(simdjson::dom::object object, const char *key,
-                                  const QString &where) const;
-    simdjson::dom::object object(simdjson::dom::element value, const QString &where) const;
-    simdjson::dom::array array(simdjson::dom::element value, const QString &where) const;
-    std::string_view string(simdjson::dom::element value, const QString &where) const;
+    // `where` names the member for messages: a QString, or a callable giving one, so that hot
+    // loops over large drafts only build the text when something is wrong.
+    template<typename Where>
+    simdjson::dom::element member(simdjson::dom::object object, const char *key, const Where &where) const
+    {
+        simdjson::dom::element value;
+        if (object.at_key(key).get(value) != simdjson::SUCCESS)
+            fail(describe(where), QStringLiteral("不存在"));
+        return value;
+    }
+
+    template<typename Where>
+    simdjson::dom::object object(simdjson::dom::element value, const Where &where) const
+    {
+        simdjson::dom::object result;
+        if (value.get(result) != simdjson::SUCCESS)
+            fail(describe(where), QStringLiteral("不是对象"));
+        return result;
+    }
+
+    template<typename Where>
+    simdjson::dom::array array(simdjson::dom::element value, const Where &where) const
+    {
+        simdjson::dom::array result;
+        if (value.get(result) != simdjson::SUCCESS)
+            fail(describe(where), QStringLiteral("不是数组"));
+        return result;
+    }
+
+    template<typename Where>
+    std::string_view string(simdjson::dom::element value, const Where &where) const
+    {
+        std::string_view result;
+        if (value.get(result) != simdjson::SUCCESS)
+            fail(describe(where), QStringLiteral("不是字符串"));
+        return result;
+    }
 
     [[noreturn]] void fail(const QString &where, const QString &problem) const;
 
     QString displayPath() const;
+
+    static QString describe(const QString &where) { return where; }
+    template<typename Callable>
+    static QString describe(const Callable &where)
+    {
+        return where();
+    }
 
 private:
     QString m_path;

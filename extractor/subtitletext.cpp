@@ -5,7 +5,11 @@
 #include <gumbo.h>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,4 +126,43 @@ std::optional<QString> subtitle_text(std::string_view content)
     if (const GumboNode *font = firstFontElement(document->document))
         return textOf(font);
     return std::nullopt;
+}
+
+std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string_view> &contents)
+{
+    // Below this many contents per thread, starting a thread costs more than it saves.
+    constexpr size_t kMinContentsPerThread = 512;
+
+    std::vector<std::optional<QString>> texts(contents.size());
+    const size_t threadCount = std::clamp<size_t>(
+        std::min<size_t>(std::thread::hardware_concurrency(), contents.size() / kMinContentsPerThread), 1, 16);
+    const size_t chunk = (contents.size() + threadCount - 1) / threadCount;
+
+    std::vector<std::exception_ptr> failures(threadCount);
+    const auto convert = [&](size_t part) {
+        try {
+            const size_t end = std::min(contents.size(), (part + 1) * chunk);
+            for (size_t i = part * chunk; i < end; ++i)
+                texts[i] = subtitle_text(contents[i]);
+        } catch (...) {
+            failures[part] = std::current_exception(); // out of memory, most likely
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < threadCount; ++part) {
+        try {
+            helpers.emplace_back(convert, part);
+        } catch (const std::system_error &) {
+            convert(part); // no thread to be had: do that share here
+        }
+    }
+    convert(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return texts;
 }

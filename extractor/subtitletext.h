@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // The subtitle text held by one text material's `content`.
 //
@@ -15,3 +16,7 @@
 //
 // Returns no text when the content holds no `font` element (and is not such JSON).
 std::optional<QString> subtitle_text(std::string_view content);
+
+// subtitle_text of each content, in order. Markup parsing is most of the work on large drafts and
+// the contents are independent, so they are shared out across the processor's cores.
+std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string_view> &contents);

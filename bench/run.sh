@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Times vellora-cli against a parse-only baseline on a large generated draft.
+#
+#   bash bench/run.sh [--check] [BUILD_DIR] [N]     (defaults: build-release 100000)
+#
+# Environment: VELLORA_CLI overrides the exporter binary, BENCH_RUNS the number
+# of timed runs (default 5). Exits 0 whether or not the targets hold, unless
+# --check is given; exits non-zero whenever something fails to run.
+set -euo pipefail
+
+usage() { sed -n '2,8s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+
+check=0
+args=()
+for arg in "$@"; do
+    case "$arg" in
+        --check) check=1 ;;
+        -h|--help) usage; exit 0 ;;
+        -*) echo "run.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
+        *) args+=("$arg") ;;
+    esac
+done
+if (( ${#args[@]} > 2 )); then usage >&2; exit 2; fi
+build_dir=${args[0]:-build-release}
+n=${args[1]:-100000}
+runs=${BENCH_RUNS:-5}
+[[ $n =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: N must be a positive integer, got '$n'" >&2; exit 2; }
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: BENCH_RUNS must be a positive integer" >&2; exit 2; }
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build_dir=$(cd "$build_dir" 2>/dev/null && pwd) \
+    || { echo "run.sh: build folder '${args[0]:-build-release}' not found; build first" >&2; exit 1; }
+baseline="$build_dir/bin/vellora-bench-baseline"
+cli=${VELLORA_CLI:-"$build_dir/bin/vellora-cli"}
+for exe in "$baseline" "$cli"; do
+    [[ -x $exe ]] || { echo "run.sh: $exe is missing or not executable" >&2; exit 1; }
+done
+command -v hyperfine >/dev/null || { echo "run.sh: hyperfine not found" >&2; exit 1; }
+have_time=0
+if [[ -x /usr/bin/time ]]; then
+    have_time=1
+else
+    echo "run.sh: /usr/bin/time not found (Debian package 'time'); peak memory will not be measured" >&2
+fi
+
+# Generating 100k subtitles takes a few seconds; keep the draft between runs
+# and only rebuild it when the generator has changed since.
+draft="$build_dir/bench-data/$n"
+if [[ ! -f $draft/draft_content.json || $bench_dir/gen_draft.py -nt $draft/draft_content.json ]]; then
+    echo "Generating a draft with $n subtitles in $draft ..." >&2
+    python3 "$bench_dir/gen_draft.py" "$draft" --subtitles "$n"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out="$work/out"
+mkdir -p "$out"
+
+# hyperfine -N splits commands itself, shell-style, so single quotes protect
+# paths with spaces without paying for a shell in every timed run.
+quote() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
+
+hyperfine -N --warmup 1 --runs "$runs" --export-json "$work/times.json" \
+    -n baseline "$(quote "$baseline") $(quote "$draft")" \
+    -n exporter "$(quote "$cli") $(quote "$draft") -o $(quote "$out")"
+
+# Peak memory needs its own run of each: hyperfine does not report it.
+peak_rss() {  # prints KiB, or nothing when it cannot be measured
+    (( have_time )) || return 0
+    /usr/bin/time -v -o "$work/rss.txt" "$@" >/dev/null
+    sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): *//p' "$work/rss.txt"
+}
+rss_baseline=$(peak_rss "$baseline" "$draft")
+rss_exporter=$(peak_rss "$cli" "$draft" -o "$out")
+
+outputs=present
+for f in 字幕.srt 文本.txt; do
+    [[ -s $out/$f ]] || outputs=missing
+done
+
+status=0
+python3 - "$work/times.json" "$draft/draft_content.json" "$n" \
+    "$rss_baseline" "$rss_exporter" "$outputs" <<'PY' || status=$?
+import json, os, sys
+
+times, draft, n, rss_base, rss_exp, outputs = sys.argv[1:]
+results = {r["command"]: r for r in json.load(open(times))["results"]}
+size = os.path.getsize(draft)
+MB = 1e6
+
+def rss(kib):
+    return int(kib) * 1024 if kib else None
+
+rows = [("baseline", results["baseline"], rss(rss_base)),
+        ("exporter", results["exporter"], rss(rss_exp))]
+
+print()
+print(f"draft: {size / MB:.1f} MB, {n} subtitles")
+print(f"{'':10}{'mean wall':>12}{'stddev':>10}{'peak RSS':>12}{'RSS/file':>10}")
+for name, r, peak in rows:
+    mem = f"{peak / MB:9.1f} MB{peak / size:9.2f}x" if peak else f"{'n/a':>12}{'n/a':>10}"
+    print(f"{name:10}{r['mean']:10.3f} s{r['stddev']:8.3f} s{mem}")
+
+ratio = results["exporter"]["mean"] / results["baseline"]["mean"]
+mem_ratio = rows[1][2] / size if rows[1][2] else None
+
+def verdict(ok):
+    return "holds" if ok else "MISSED"
+
+print()
+print(f"wall time exporter/baseline: {ratio:.2f}x  (target <= 2.0)  {verdict(ratio <= 2.0)}")
+if mem_ratio is None:
+    print("exporter peak RSS / file size: not measured  (target <= 4.0)  MISSED")
+else:
+    print(f"exporter peak RSS / file size: {mem_ratio:.2f}x  (target <= 4.0)  "
+          f"{verdict(mem_ratio <= 4.0)}")
+print(f"exporter outputs 字幕.srt and 文本.txt: {outputs}")
+
+ok = ratio <= 2.0 and mem_ratio is not None and mem_ratio <= 4.0 and outputs == "present"
+sys.exit(0 if ok else 3)
+PY
+
+case $status in
+    0) exit 0 ;;
+    3) (( check )) && exit 1; exit 0 ;;
+    *) echo "run.sh: could not summarise the results" >&2; exit "$status" ;;
+esac

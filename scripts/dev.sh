@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Sets up everything Vellora needs on Debian 12 or Ubuntu, builds it, and then
+#   run            exports the bundled sample draft and prints its subtitles
+#   test           runs every test
+#   test-sanitize  runs every test again in a build with AddressSanitizer and UBSan
+#   bench [N]      times the exporter on a generated draft of N subtitles (default 100000)
+# A second call only rebuilds what changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev libgumbo-dev)
+BENCH_PACKAGES=(hyperfine time python3)
+SAMPLE="examples/JianyingPro Drafts/旅行Vlog示例"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+run_tests() {
+    local dir=$1
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --no-tests=error
+}
+
+command=${1:-}
+case "$command" in
+run)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    mkdir -p build/sample-output
+    ./build/bin/vellora-cli -o build/sample-output "$SAMPLE"
+    echo "字幕.srt 和 文本.txt 已写入 build/sample-output/" >&2
+    ;;
+test)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    run_tests build
+    ;;
+test-sanitize)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_SANITIZE=ON
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests build-sanitize
+    ;;
+bench)
+    install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    bash bench/run.sh build "${2:-100000}"
+    ;;
+*)
+    echo "usage: $0 run|test|test-sanitize|bench [N]" >&2
+    exit 2
+    ;;
+esac
