@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times vellora-cli against a parse-only baseline on a large generated draft.
 #
-#   bash bench/run.sh [--check] [BUILD_DIR] [N]     (defaults: build-release 100000)
+#   bash bench/run.sh [--check] [BUILD_DIR] [N]     (defaults: build 100000)
 #
 # Environment: VELLORA_CLI overrides the exporter binary, BENCH_RUNS the number
 # of timed runs (default 5). Exits 0 whether or not the targets hold, unless
@@ -21,7 +21,7 @@ for arg in "$@"; do
     esac
 done
 if (( ${#args[@]} > 2 )); then usage >&2; exit 2; fi
-build_dir=${args[0]:-build-release}
+build_dir=${args[0]:-build}
 n=${args[1]:-100000}
 runs=${BENCH_RUNS:-5}
 [[ $n =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: N must be a positive integer, got '$n'" >&2; exit 2; }
@@ -29,7 +29,7 @@ runs=${BENCH_RUNS:-5}
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=$(cd "$build_dir" 2>/dev/null && pwd) \
-    || { echo "run.sh: build folder '${args[0]:-build-release}' not found; build first" >&2; exit 1; }
+    || { echo "run.sh: build folder '${args[0]:-build}' not found; build first" >&2; exit 1; }
 baseline="$build_dir/bin/vellora-bench-baseline"
 cli=${VELLORA_CLI:-"$build_dir/bin/vellora-cli"}
 for exe in "$baseline" "$cli"; do
