@@ -80,6 +80,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         result.error = QStringLiteral("--root 只能与 --auto 一起使用");
     else if (parser.isSet(kOutputDir) && options.outputDir.isEmpty())
         result.error = QStringLiteral("输出文件夹不能为空");
+    else if (parser.isSet(kRoot) && options.draftsRoot.isEmpty())
+        result.error = QStringLiteral("草稿根目录不能为空");
 
     if (result.error.isEmpty()) {
         if (!options.automatic)

@@ -131,6 +131,7 @@ void CliTest::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast"), QStringLiteral("a")};
     QTest::newRow("auto with a folder") << QStringList{QStringLiteral("--auto"), QStringLiteral("a")};
     QTest::newRow("root without auto") << QStringList{QStringLiteral("--root"), QStringLiteral("r"), QStringLiteral("a")};
+    QTest::newRow("empty drafts root") << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"), QString()};
     QTest::newRow("output folder missing its value") << QStringList{QStringLiteral("a"), QStringLiteral("-o")};
 }
 
