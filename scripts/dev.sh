@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything Vellora needs on Debian 12 or Ubuntu, builds it, and then
-#   run            exports the bundled sample draft and prints its subtitles
+#   run            exports the bundled sample draft, prints its subtitles, and opens the window
+#                  when a display is present
 #   test           runs every test
 #   test-sanitize  runs every test again in a build with AddressSanitizer and UBSan
 #   bench [N]      times the exporter on a generated draft of N subtitles (default 100000)
@@ -9,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev libgumbo-dev)
+# The real window is started once in a virtual X server by the tests.
+TEST_PACKAGES=(xvfb xauth python3 python3-xlib)
 BENCH_PACKAGES=(hyperfine time python3)
 SAMPLE="examples/JianyingPro Drafts/旅行Vlog示例"
 
@@ -48,14 +51,17 @@ run)
     mkdir -p build/sample-output
     ./build/bin/vellora-cli -o build/sample-output "$SAMPLE"
     echo "字幕.srt 和 文本.txt 已写入 build/sample-output/" >&2
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        ./build/bin/vellora
+    fi
     ;;
 test)
-    install_missing "${BUILD_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release
     run_tests build
     ;;
 test-sanitize)
-    install_missing "${BUILD_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_SANITIZE=ON
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests build-sanitize
     ;;
