@@ -37,7 +37,7 @@ QStringList runExport(const CliOptions &options)
 
     std::optional<QStringList> entries = hq_srt(draftFolder, options.outputDir);
     if (!entries)
-        throw ExtractionError(QStringLiteral("草稿文件夹“%1”不存在").arg(QDir::toNativeSeparators(draftFolder)));
+        throw ExtractionError(missing_draft_folder_message(draftFolder));
     return std::move(*entries);
 }
 

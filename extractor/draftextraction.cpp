@@ -157,6 +157,11 @@ QString outputPath(const QString &outputDir, const QString &fileName)
 
 } // namespace
 
+QString missing_draft_folder_message(const QString &json_path)
+{
+    return QStringLiteral("草稿文件夹“%1”不存在").arg(QDir::toNativeSeparators(json_path));
+}
+
 QString draft_file_name()
 {
     return QStringLiteral("draft_content.json");

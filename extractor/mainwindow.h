@@ -5,7 +5,17 @@
 #include <QMainWindow>
 
 #include <exception>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class Dialog;
+class LogPaneFeeder;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class sdhqzm1;
+class zdhqzm1;
 
 // Thrown when the window cannot be built because the platform does not tell who is logged in,
 // without which the editor's drafts cannot be found.
@@ -25,6 +35,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     // `loginName` as the platform reported it; none makes construction throw LoginNameUnavailable.
     MainWindow(const std::optional<QString> &loginName, QWidget *parent);
+    // Waits for every running conversion: a running thread must not be destroyed.
+    ~MainWindow() override;
 
     const QString username;       // login name of the current user
     const QString json_root_path; // JianyingPro's drafts root of that user, ending with "/"
@@ -32,4 +44,34 @@ public:
 public slots:
     // xianshi1 ("show"): appends one text, e.g. a subtitle entry from a worker, to the log pane.
     void xianshi1(const QString &s);
+
+protected:
+    // A drag entering the window names a draft folder: the path field takes it at once.
+    void dragEnterEvent(QDragEnterEvent *evn) override;
+    void dropEvent(QDropEvent *evn) override;
+    void dragMoveEvent(QDragMoveEvent *evn) override;
+
+private slots:
+    // Bound by object name when the form is built: one press, one call.
+    void on_pushButton_clicked();   // "自动获取"
+    void on_pushButton_2_clicked(); // "手动获取"
+    void on_pushButton_3_clicked(); // "字幕目录"
+    void on_pushButton_4_clicked(); // "打赏"
+
+    void warn(const QString &text);
+
+private:
+    template<typename Worker>
+    void startWorker(std::unique_ptr<Worker> &held, std::unique_ptr<Worker> worker);
+    void releaseFinishedWorkers();
+    void clearLog();
+
+    LogPaneFeeder *m_log = nullptr;
+
+    // The workers started last; none has a Qt parent. One replaced while it still runs waits in
+    // m_replacedWorkers until its thread has finished.
+    std::unique_ptr<zdhqzm1> zdhqzm;
+    std::unique_ptr<sdhqzm1> sdhqzm;
+    std::vector<std::unique_ptr<QThread>> m_replacedWorkers;
+    std::unique_ptr<Dialog> ds; // the donation dialog opened last
 };

@@ -67,7 +67,7 @@ void MainWindowTest::logKeepsEntriesInOrder()
     window.xianshi1(QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n你好\n\n"));
     window.xianshi1(QStringLiteral("2\n00:00:01,000 --> 00:00:02,000\n世界\n\n"));
 
-    QCOMPARE(window.plainTextEdit->toPlainText(),
+    QTRY_COMPARE(window.plainTextEdit->toPlainText(),
              QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n你好\n\n\n2\n00:00:01,000 --> 00:00:02,000\n世界\n\n"));
 }
 

@@ -1,0 +1,8 @@
+#include "dialog.h"
+
+Dialog::Dialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    setFixedSize(width(), height());
+}

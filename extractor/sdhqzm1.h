@@ -1,0 +1,29 @@
+#pragma once
+
+#include "conversionturns.h"
+
+#include <QThread>
+
+// sdhqzm1 ("手动获取字幕"): the manual extraction worker. On its own thread it converts the draft
+// folder `js_path` that the user typed or dropped.
+class sdhqzm1 : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit sdhqzm1(const QString &js_path);
+
+    const QString js_path; // the draft folder, exactly as the user gave it
+
+signals:
+    // _signal1: one subtitle entry, sent after both output files are complete, in order.
+    void _signal1(const QString &s);
+    // The run failed; `message` tells the user what and where. Nothing was sent through _signal1.
+    void failed(const QString &message);
+
+protected:
+    void run() override;
+
+private:
+    ConversionTicket m_ticket;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "conversionturns.h"
+
+#include <QThread>
+
+// zdhqzm1 ("自动获取字幕"): the automatic extraction worker. On its own thread it finds the draft
+// JianyingPro lists first in the drafts index under `js_root_path` and converts it.
+class zdhqzm1 : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit zdhqzm1(const QString &js_root_path);
+
+    const QString js_root_path; // the drafts root, as the window formed it (ends with "/")
+
+signals:
+    // _signal1: one subtitle entry, sent after both output files are complete, in order.
+    void _signal1(const QString &s);
+    // The run failed; `message` tells the user what and where. Nothing was sent through _signal1.
+    void failed(const QString &message);
+
+protected:
+    void run() override;
+
+private:
+    ConversionTicket m_ticket;
+};

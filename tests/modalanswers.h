@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// What a modal window showed before a test closed it.
+struct ModalSeen
+{
+    QString className;
+    QString title;
+    QString text; // a message box's text
+    QMessageBox::StandardButtons buttons;
+    bool topLevel = false;
+    bool parentless = false;
+    QSize minimumSize;
+    QSize maximumSize;
+    bool closedByEscape = false;
+};
+
+// Runs `action`, closing with Escape every modal window that opens (a message box's only button,
+// a dialog's reject), until at least `expected` have been seen, and returns what each showed.
+// Modal windows run their own event loop, so they are found and closed from a timer.
+inline QList<ModalSeen> answerModals(const std::function<void()> &action, int expected = 0)
+{
+    QList<ModalSeen> seen;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&seen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        ModalSeen shown;
+        shown.className = QString::fromLatin1(modal->metaObject()->className());
+        shown.title = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown.text = box->text();
+            shown.buttons = box->standardButtons();
+        }
+        shown.topLevel = modal->isWindow();
+        shown.parentless = modal->parentWidget() == nullptr;
+        shown.minimumSize = modal->minimumSize();
+        shown.maximumSize = modal->maximumSize();
+        QTest::keyClick(modal, Qt::Key_Escape);
+        shown.closedByEscape = !modal->isVisible();
+        seen << shown;
+    });
+    watcher.start();
+    action();
+    QTest::qWaitFor([&] { return seen.size() >= expected && QApplication::activeModalWidget() == nullptr; }, 10'000);
+    return seen;
+}
