@@ -7,10 +7,10 @@
 
 namespace {
 
-// Each slice stops soon after this long. Qt may run two slices back to back before it repaints,
-// and a single append can take tens of milliseconds when the document grows its storage, so the
-// slice is kept far below the 100 ms at which a user feels a stall.
-constexpr qint64 kSliceMilliseconds = 8;
+// Each slice stops soon after this long. A single append can still take tens of milliseconds when
+// the document grows its storage, so the slice stays well below the 100 ms at which a user feels
+// a stall.
+constexpr qint64 kSliceMilliseconds = 24;
 // Entries joined into one append. Small enough that one append stays far below the slice time.
 constexpr int kEntriesPerAppend = 256;
 
@@ -66,8 +66,9 @@ void LogPaneFeeder::appendSlice()
 
     if (m_nextPending < m_pending.size()) {
         m_sliceScheduled = true;
-        // Back through the event loop first, so input and painting get their turn.
-        QTimer::singleShot(0, this, &LogPaneFeeder::appendSlice);
+        // Through a timer, not a posted call: posted calls run ahead of repaints and input, and
+        // two slices would then follow each other with the window frozen in between.
+        QTimer::singleShot(1, this, &LogPaneFeeder::appendSlice);
         return;
     }
     m_pending.clear();
