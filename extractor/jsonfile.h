@@ -34,33 +34,34 @@ public:
     template<typename Where>
     simdjson::dom::object object(simdjson::dom::element value, const Where &where) const
     {
-        simdjson::dom::object result;
-        if (value.get(result) != simdjson::SUCCESS)
-            fail(describe(where), QStringLiteral("不是对象"));
-        return result;
+        return as<simdjson::dom::object>(value, where, "不是对象");
     }
 
     template<typename Where>
     simdjson::dom::array array(simdjson::dom::element value, const Where &where) const
     {
-        simdjson::dom::array result;
-        if (value.get(result) != simdjson::SUCCESS)
-            fail(describe(where), QStringLiteral("不是数组"));
-        return result;
+        return as<simdjson::dom::array>(value, where, "不是数组");
     }
 
     template<typename Where>
     std::string_view string(simdjson::dom::element value, const Where &where) const
     {
-        std::string_view result;
-        if (value.get(result) != simdjson::SUCCESS)
-            fail(describe(where), QStringLiteral("不是字符串"));
-        return result;
+        return as<std::string_view>(value, where, "不是字符串");
     }
 
     [[noreturn]] void fail(const QString &where, const QString &problem) const;
 
     QString displayPath() const;
+
+private:
+    template<typename T, typename Where>
+    T as(simdjson::dom::element value, const Where &where, const char *problem) const
+    {
+        T result;
+        if (value.get(result) != simdjson::SUCCESS)
+            fail(describe(where), QString::fromUtf8(problem));
+        return result;
+    }
 
     static QString describe(const QString &where) { return where; }
     template<typename Callable>
@@ -69,7 +70,6 @@ public:
         return where();
     }
 
-private:
     QString m_path;
     QString m_kind;
     QString m_notJsonHint;

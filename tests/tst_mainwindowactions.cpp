@@ -42,6 +42,7 @@ private slots:
     void failedRunShowsItsMessage_data();
     void failedRunShowsItsMessage();
     void twoQuickPressesGiveTwoWholeRuns();
+    void closingWaitsForTheRunningExport();
     void folderButtonOpensTheDraftsRoot();
     void dragNamesTheDraftFolder_data();
     void dragNamesTheDraftFolder();
@@ -208,6 +209,17 @@ void MainWindowActionsTest::twoQuickPressesGiveTwoWholeRuns()
     for (int entry = 0; entry < 3002; ++entry)
         QVERIFY(lines.at(entry * 5 + 2).startsWith(entry < 3000 ? QStringLiteral("甲") : QStringLiteral("乙")));
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("乙1\n乙2\n"));
+}
+
+void MainWindowActionsTest::closingWaitsForTheRunningExport()
+{
+    m_window->lineEdit->setText(makeDraft(QStringLiteral("长"), 20'000, "长"));
+    press(m_window->pushButton_2);
+    m_window->close();
+    m_window.reset(); // must neither crash nor cut the export short
+
+    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 20'000);
+    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("长20000\n\n")));
 }
 
 void MainWindowActionsTest::folderButtonOpensTheDraftsRoot()
