@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -28,6 +30,20 @@ QString parseProblem(simdjson::error_code code)
     }
 }
 
+// Encrypted drafts are base64 on a single line; JSON, even broken, starts with a bracket. Too short
+// a text says nothing either way.
+bool looksEncrypted(std::string_view text)
+{
+    constexpr size_t kShortestEncrypted = 16;
+    const size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string_view::npos || end + 1 < kShortestEncrypted)
+        return false;
+    return std::all_of(text.begin(), text.begin() + end + 1, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=' || c == '-' || c == '_';
+    });
+}
+
 } // namespace
 
 QString utf8ToQString(std::string_view text)
@@ -35,10 +51,11 @@ QString utf8ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), int(text.size()));
 }
 
-JsonFile::JsonFile(QString path, QString kind, QString notJsonHint)
+JsonFile::JsonFile(QString path, QString kind, QString notJsonHint, QString encryptedProblem)
     : m_path(std::move(path))
     , m_kind(std::move(kind))
     , m_notJsonHint(std::move(notJsonHint))
+    , m_encryptedProblem(std::move(encryptedProblem))
 {
 }
 
@@ -77,6 +94,8 @@ simdjson::dom::element JsonFile::load(simdjson::dom::parser &parser) const
     // The padding that simdjson needs lies after `length` bytes in `content`, so no copy.
     const simdjson::error_code code = parser.parse(text.data(), text.size(), false).get(root);
     if (code != simdjson::SUCCESS) {
+        if (!m_encryptedProblem.isEmpty() && looksEncrypted(text))
+            throw ExtractionError(QStringLiteral("%1“%2”%3").arg(m_kind, displayPath(), m_encryptedProblem));
         QString message = QStringLiteral("%1“%2”%3").arg(m_kind, displayPath(), parseProblem(code));
         if (!m_notJsonHint.isEmpty())
             message += QStringLiteral("。") + m_notJsonHint;

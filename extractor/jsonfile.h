@@ -13,8 +13,10 @@ class JsonFile
 {
 public:
     // `kind` names the file for the user, e.g. "草稿文件"; `notJsonHint` is added when the
-    // file cannot be parsed at all.
-    JsonFile(QString path, QString kind, QString notJsonHint = QString());
+    // file cannot be parsed at all. With an `encryptedProblem`, a file that cannot be parsed and
+    // holds one line of base64-like text, as newer editors write encrypted drafts, is reported
+    // with that problem instead, so that users do not look for damage that is not there.
+    JsonFile(QString path, QString kind, QString notJsonHint = QString(), QString encryptedProblem = QString());
 
     // Reads the whole file and validates all of it (UTF-8 included) before anything uses it.
     // A UTF-8 byte-order mark, as Notepad writes, is skipped. The result lives in `parser`.
@@ -73,6 +75,7 @@ private:
     QString m_path;
     QString m_kind;
     QString m_notJsonHint;
+    QString m_encryptedProblem;
 };
 
 QString utf8ToQString(std::string_view text);

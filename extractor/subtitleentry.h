@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// When one subtitle starts and ends on the timeline, in whole microseconds.
+struct SubtitleTiming
+{
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+// One subtitle as it goes into the output files.
+struct SubtitleEntry
+{
+    SubtitleTiming time;
+    QString text;
+};
