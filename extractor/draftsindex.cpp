@@ -39,7 +39,7 @@ QString firstIndexName(const QString &root)
 
 } // namespace
 
-QString draft_folder_from_index(const QString &js_root_path)
+QString drafts_index_path(const QString &js_root_path)
 {
     const QFileInfo root(js_root_path);
     if (js_root_path.isEmpty() || !root.exists())
@@ -54,10 +54,12 @@ QString draft_folder_from_index(const QString &js_root_path)
         throw ExtractionError(
             QStringLiteral("剪映草稿目录“%1”中没有草稿索引文件（名称含“.json”的文件）").arg(shown(js_root_path)));
     }
-    const QString indexPath
-        = endsWithSeparator(js_root_path) ? js_root_path + indexName : js_root_path + QLatin1Char('/') + indexName;
+    return endsWithSeparator(js_root_path) ? js_root_path + indexName : js_root_path + QLatin1Char('/') + indexName;
+}
 
-    const JsonFile file(indexPath, QStringLiteral("草稿索引文件"));
+QString draft_folder_from_index(const QString &js_root_path)
+{
+    const JsonFile file(drafts_index_path(js_root_path), QStringLiteral("草稿索引文件"));
     simdjson::dom::parser parser;
     const simdjson::dom::object index = file.object(file.load(parser), QStringLiteral("顶层"));
     const QString storeWhere = QStringLiteral("all_draft_store");
