@@ -5,36 +5,75 @@
 namespace {
 
 const QString kAuto = QStringLiteral("auto");
+const QString kDraft = QStringLiteral("draft");
+const QString kAll = QStringLiteral("all");
+const QString kList = QStringLiteral("list");
 const QString kRoot = QStringLiteral("root");
 const QString kOutputDir = QStringLiteral("output-dir");
+const QString kCompat = QStringLiteral("compat");
+const QString kFormat = QStringLiteral("format");
+const QString kBom = QStringLiteral("bom");
+const QString kCrlf = QStringLiteral("crlf");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
-} // namespace
-
-QString cli_usage()
+// Sets the files of `--format` values; returns an error for a value that names no format.
+QString chooseFormats(const QStringList &values, ExportChoices &choices)
 {
-    return QStringLiteral(
-        "用法：\n"
-        "  vellora-cli [-o 输出文件夹] 草稿文件夹\n"
-        "  vellora-cli --auto [--root 草稿根目录] [-o 输出文件夹]\n"
-        "\n"
-        "把剪映草稿的字幕导出为“字幕.srt”和“文本.txt”，并把每条字幕按 SRT 格式打印到标准输出。\n"
-        "\n"
-        "选项：\n"
-        "  --auto                 导出剪映草稿索引中排在第一位的草稿（与窗口中的“自动获取”相同）\n"
-        "  --root 草稿根目录      与 --auto 一起使用，指定剪映草稿根目录；\n"
-        "                         默认为 C:/Users/<登录名>/AppData/Local/JianyingPro/User Data/Projects/com.lveditor.draft/\n"
-        "  -o, --output-dir 文件夹  输出文件写入此文件夹（默认：当前工作文件夹）\n"
-        "  -h, --help             显示本帮助\n"
-        "  -v, --version          显示版本\n"
-        "\n"
-        "示例：\n"
-        "  vellora-cli \"D:/剪映草稿/我的视频\"\n"
-        "  vellora-cli --auto --root \"D:/JianyingPro Drafts\" -o 导出\n"
-        "\n"
-        "退出状态：0 成功，1 导出失败，2 用法错误。\n");
+    if (values.isEmpty())
+        return QString();
+    choices.text = choices.srt = choices.webvtt = false;
+    for (const QString &value : values) {
+        const QString format = value.toLower();
+        if (format == QLatin1String("srt"))
+            choices.srt = true;
+        else if (format == QLatin1String("vtt"))
+            choices.webvtt = true;
+        else if (format == QLatin1String("txt"))
+            choices.text = true;
+        else
+            return QStringLiteral("不支持的格式“%1”：--format 只能是 srt、vtt 或 txt").arg(value);
+    }
+    return QString();
 }
+
+// The first usage error in an otherwise parsed command line, or nothing.
+QString usageError(const QCommandLineParser &parser, const CliOptions &options)
+{
+    const QStringList positional = parser.positionalArguments();
+    const bool named = parser.isSet(kDraft);
+    const bool all = parser.isSet(kAll);
+    const bool list = parser.isSet(kList);
+    const int sources = int(!positional.isEmpty()) + int(options.automatic) + int(named) + int(all) + int(list);
+
+    if (options.automatic && !positional.isEmpty())
+        return QStringLiteral("--auto 不能与草稿文件夹同时给出");
+    if (sources > 1)
+        return QStringLiteral("草稿文件夹、--auto、--draft、--all 和 --list 只能选一个");
+    if (sources == 0)
+        return QStringLiteral("请给出一个草稿文件夹，或使用 --auto、--draft、--all 或 --list");
+    if (positional.size() > 1)
+        return QStringLiteral("只能给出一个草稿文件夹");
+    if (!positional.isEmpty() && parser.isSet(kRoot))
+        return QStringLiteral("--root 只能与 --auto、--draft、--all 或 --list 一起使用");
+    if (list) {
+        for (const QString &option : {kOutputDir, kCompat, kFormat, kBom, kCrlf}) {
+            if (parser.isSet(option))
+                return QStringLiteral("--list 只列出草稿，不能与 --%1 一起使用").arg(option);
+        }
+    }
+    if (all && !parser.isSet(kOutputDir))
+        return QStringLiteral("--all 需要用 -o 指定输出文件夹，每个草稿写入其中的一个子文件夹");
+    if (parser.isSet(kOutputDir) && options.outputDir.isEmpty())
+        return QStringLiteral("输出文件夹不能为空");
+    if (parser.isSet(kRoot) && options.draftsRoot.isEmpty())
+        return QStringLiteral("草稿根目录不能为空");
+    if (named && options.draftName.isEmpty())
+        return QStringLiteral("草稿名称不能为空");
+    return QString();
+}
+
+} // namespace
 
 CliParseResult parse_cli_arguments(const QStringList &arguments)
 {
@@ -42,8 +81,15 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
         {kAuto, QString()},
+        {kDraft, QString(), QStringLiteral("name")},
+        {kAll, QString()},
+        {kList, QString()},
         {kRoot, QString(), QStringLiteral("root")},
         {{QStringLiteral("o"), kOutputDir}, QString(), QStringLiteral("dir")},
+        {kCompat, QString()},
+        {kFormat, QString(), QStringLiteral("format")},
+        {kBom, QString()},
+        {kCrlf, QString()},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
     });
@@ -66,27 +112,26 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         return result;
     }
 
-    const QStringList positional = parser.positionalArguments();
     options.automatic = parser.isSet(kAuto);
+    options.draftName = parser.value(kDraft);
     options.draftsRoot = parser.value(kRoot);
     options.outputDir = parser.value(kOutputDir);
+    options.choices.compat = parser.isSet(kCompat);
+    options.choices.style.byteOrderMark = parser.isSet(kBom);
+    options.choices.style.crlf = parser.isSet(kCrlf);
 
-    if (options.automatic && !positional.isEmpty())
-        result.error = QStringLiteral("--auto 不能与草稿文件夹同时给出");
-    else if (!options.automatic && positional.size() != 1)
-        result.error = positional.isEmpty() ? QStringLiteral("请给出一个草稿文件夹，或使用 --auto")
-                                            : QStringLiteral("只能给出一个草稿文件夹");
-    else if (!options.automatic && parser.isSet(kRoot))
-        result.error = QStringLiteral("--root 只能与 --auto 一起使用");
-    else if (parser.isSet(kOutputDir) && options.outputDir.isEmpty())
-        result.error = QStringLiteral("输出文件夹不能为空");
-    else if (parser.isSet(kRoot) && options.draftsRoot.isEmpty())
-        result.error = QStringLiteral("草稿根目录不能为空");
+    result.error = usageError(parser, options);
+    if (result.error.isEmpty())
+        result.error = chooseFormats(parser.values(kFormat), options.choices);
+    if (!result.error.isEmpty())
+        return result;
 
-    if (result.error.isEmpty()) {
-        if (!options.automatic)
-            options.draftFolder = positional.first();
-        result.options = options;
-    }
+    if (parser.isSet(kAll))
+        options.action = CliOptions::Action::ExportAll;
+    else if (parser.isSet(kList))
+        options.action = CliOptions::Action::List;
+    else if (!options.automatic && !parser.isSet(kDraft))
+        options.draftFolder = parser.positionalArguments().first();
+    result.options = options;
     return result;
 }

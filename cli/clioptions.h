@@ -1,5 +1,7 @@
 #pragma once
 
+#include "subtitleexport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,13 +10,21 @@
 // What one run of vellora-cli is asked to do.
 struct CliOptions
 {
-    enum class Action { Export, Help, Version };
+    enum class Action {
+        Export,    // one draft: a folder, --auto or --draft
+        ExportAll, // --all
+        List,      // --list
+        Help,
+        Version,
+    };
 
     Action action = Action::Export;
     bool automatic = false; // --auto: the draft listed first in the drafts index
-    QString draftFolder;    // manual: the draft folder given on the command line
+    QString draftName;      // --draft: the draft of this name in the drafts index
+    QString draftFolder;    // the draft folder given on the command line
     QString draftsRoot;     // --root; empty: the one the window uses for this user
     QString outputDir;      // -o; empty: the working folder
+    ExportChoices choices;  // --compat, --format, --bom, --crlf
 };
 
 struct CliParseResult
@@ -24,4 +34,3 @@ struct CliParseResult
 };
 
 CliParseResult parse_cli_arguments(const QStringList &arguments);
-QString cli_usage();

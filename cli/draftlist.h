@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// --list: prints every draft of the drafts index in `root` (empty: the window's), in index order,
+// one a line: name, folder and last modification in local time, separated by tabs, with a fourth
+// column when the folder no longer exists.
+// Returns the exit status; throws ExtractionError for the user.
+int run_draft_list(const QString &root);
