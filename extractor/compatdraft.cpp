@@ -109,6 +109,9 @@ QString compatText(const JsonFile &file, size_t material, std::string_view conte
 {
     if (text)
         return std::move(*text);
+    const QString problem = content_problem(content);
+    if (!problem.isEmpty())
+        file.fail(QStringLiteral("materials.texts[%1].content").arg(material), problem);
     simdjson::dom::parser parser;
     simdjson::dom::object object;
     if (parser.parse(content.data(), content.size()).get(object) == simdjson::SUCCESS)

@@ -66,8 +66,11 @@ PositionalDraft read_positional_draft(const QString &draftPath, EncryptedDrafts 
     std::vector<std::optional<QString>> subtitleTexts = subtitle_texts(contents);
     draft.texts.reserve(subtitleTexts.size());
     for (size_t i = 0; i < subtitleTexts.size(); ++i) {
-        if (!subtitleTexts[i])
-            file.fail(QStringLiteral("materials.texts[%1].content").arg(i), QStringLiteral("里没有 font 元素，找不到字幕文字"));
+        if (!subtitleTexts[i]) {
+            const QString problem = content_problem(contents[i]);
+            file.fail(QStringLiteral("materials.texts[%1].content").arg(i),
+                      problem.isEmpty() ? QStringLiteral("里没有 font 元素，找不到字幕文字") : problem);
+        }
         draft.texts.push_back(std::move(*subtitleTexts[i]));
     }
     return draft;

@@ -14,6 +14,11 @@
 
 namespace {
 
+constexpr size_t kMaxContentBytes = 1024 * 1024;
+// Well below the depth at which freeing the parsed tree exhausts a 1 MB thread stack, the
+// default for threads on Windows.
+constexpr size_t kMaxMarkupTags = 4096;
+
 bool isText(const GumboNode *node)
 {
     return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE
@@ -114,8 +119,22 @@ struct GumboOutputDeleter
 
 } // namespace
 
+QString content_problem(std::string_view content)
+{
+    if (content.size() > kMaxContentBytes) {
+        return QStringLiteral("长达 %1 KB，超过 %2 KB 的上限，不是字幕内容")
+            .arg(qulonglong(content.size() / 1024))
+            .arg(qulonglong(kMaxContentBytes / 1024));
+    }
+    if (size_t(std::count(content.begin(), content.end(), '<')) > kMaxMarkupTags)
+        return QStringLiteral("含有超过 %1 个标记，不是字幕内容").arg(qulonglong(kMaxMarkupTags));
+    return QString();
+}
+
 std::optional<QString> subtitle_text(std::string_view content)
 {
+    if (!content_problem(content).isEmpty())
+        return std::nullopt;
     if (mayBeJson(content)) {
         if (std::optional<QString> text = textMemberOfJson(content))
             return text;

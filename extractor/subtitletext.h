@@ -14,8 +14,15 @@
 // When the `font` element does not reduce to a single text, all text inside it is joined in
 // document order.
 //
-// Returns no text when the content holds no `font` element (and is not such JSON).
+// Returns no text when the content holds no `font` element (and is not such JSON), or when
+// content_problem() refuses it.
 std::optional<QString> subtitle_text(std::string_view content);
+
+// Why a content is refused before it is parsed, or an empty text when it is not. A subtitle's
+// markup is a few hundred bytes with a handful of tags; a content beyond these limits is damage
+// or an attack, and the HTML parser frees its tree recursively, so nesting tens of thousands
+// deep would overflow a thread's stack.
+QString content_problem(std::string_view content);
 
 // subtitle_text of each content, in order. Markup parsing is most of the work on large drafts and
 // the contents are independent, so they are shared out across the processor's cores.

@@ -5,6 +5,7 @@
 #   test           runs every test
 #   test-sanitize  runs every test again in a build with AddressSanitizer and UBSan
 #   bench [N]      times the exporter on a generated draft of N subtitles (default 100000)
+#   fuzz [SECONDS] runs each libFuzzer target for SECONDS (default 60) with clang and the sanitizers
 # A second call only rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,13 +69,21 @@ test-sanitize)
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests build-sanitize
     ;;
+fuzz)
+    install_missing "${BUILD_PACKAGES[@]}" clang
+    # libFuzzer's runtime: its own package on Debian, part of clang's on Ubuntu.
+    if apt-cache show libclang-rt-dev >/dev/null 2>&1; then install_missing libclang-rt-dev; fi
+    CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_FUZZ=ON -DBUILD_TESTING=OFF
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash fuzz/run.sh build-fuzz "${2:-60}"
+    ;;
 bench)
     install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release
     bash bench/run.sh build "${2:-100000}"
     ;;
 *)
-    echo "usage: $0 run|test|test-sanitize|bench [N]" >&2
+    echo "usage: $0 run|test|test-sanitize|fuzz [SECONDS]|bench [N]" >&2
     exit 2
     ;;
 esac

@@ -65,6 +65,9 @@ void SubtitleTextTest::noFontElement_data()
     QTest::newRow("font in a comment") << QByteArray("<!-- <font>x</font> -->");
     QTest::newRow("font-like name") << QByteArray("<fonts>x</fonts>");
     QTest::newRow("JSON whose text is no string") << QByteArray(R"({"text":5})");
+    // Refused before parsing: the parser frees deep trees recursively.
+    QTest::newRow("thousands of nested tags") << "<font>" + QByteArray(5000 * 3, 'x').replace("xxx", "<b>") + "深";
+    QTest::newRow("over a megabyte") << "<font>" + QByteArray(1024 * 1024, 'a') + "</font>";
 }
 
 void SubtitleTextTest::noFontElement()

@@ -1,0 +1,115 @@
+#include "fuzztargets.h"
+
+#include "draftextraction.h"
+#include "draftsindex.h"
+#include "extractionerror.h"
+#include "subtitletext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// One scratch folder per process: a draft folder, an output folder and a drafts root.
+class Workspace
+{
+public:
+    Workspace()
+    {
+        if (!m_root.isValid() || !QDir(m_root.path()).mkpath(QStringLiteral("草稿 folder"))
+            || !QDir(m_root.path()).mkpath(QStringLiteral("out")) || !QDir(m_root.path()).mkpath(QStringLiteral("root"))) {
+            std::abort();
+        }
+    }
+
+    QString draftFolder() const { return m_root.filePath(QStringLiteral("草稿 folder")); }
+    QString outFolder() const { return m_root.filePath(QStringLiteral("out")); }
+    QString draftsRoot() const { return m_root.filePath(QStringLiteral("root")); }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            std::abort();
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+Workspace &workspace()
+{
+    static Workspace shared;
+    return shared;
+}
+
+[[noreturn]] void broken(const char *invariant)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", invariant);
+    std::abort();
+}
+
+QByteArray platformText(QByteArray text)
+{
+#ifdef Q_OS_WIN
+    text.replace("\n", "\r\n");
+#endif
+    return text;
+}
+
+const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\nold\n\n";
+
+} // namespace
+
+void fuzz_draft_file(const uint8_t *data, size_t size)
+{
+    Workspace &space = workspace();
+    Workspace::write(QDir(space.draftFolder()).filePath(QStringLiteral("draft_content.json")),
+                     QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const QString subtitles = QDir(space.outFolder()).filePath(QStringLiteral("字幕.srt"));
+    Workspace::write(subtitles, kOldSubtitles);
+
+    try {
+        const std::optional<QStringList> entries = hq_srt(space.draftFolder(), space.outFolder());
+        if (!entries)
+            broken("an existing draft folder gave no list");
+        if (Workspace::read(subtitles) != platformText(entries->join(QString()).toUtf8()))
+            broken("字幕.srt differs from the returned entries");
+    } catch (const ExtractionError &error) {
+        if (error.message().isEmpty())
+            broken("a failure without a message");
+        if (Workspace::read(subtitles) != kOldSubtitles)
+            broken("a failed export changed 字幕.srt");
+    }
+}
+
+void fuzz_content(const uint8_t *data, size_t size)
+{
+    const std::string_view content(reinterpret_cast<const char *>(data), size);
+    const std::optional<QString> text = subtitle_text(content);
+    if (text && !content_problem(content).isEmpty())
+        broken("a refused content gave a text");
+}
+
+void fuzz_index_file(const uint8_t *data, size_t size)
+{
+    Workspace &space = workspace();
+    Workspace::write(QDir(space.draftsRoot()).filePath(QStringLiteral("root_meta_info.json")),
+                     QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    try {
+        draft_folder_from_index(space.draftsRoot());
+    } catch (const ExtractionError &error) {
+        if (error.message().isEmpty())
+            broken("a failure without a message");
+    }
+}

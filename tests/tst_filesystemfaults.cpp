@@ -1,0 +1,212 @@
+#include "draftextraction.h"
+#include "draftsindex.h"
+#include "extractionerror.h"
+#include "mainwindow.h"
+#include "modalanswers.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+const QByteArray kOldText = "旧文本\n";
+const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\n旧字幕\n\n";
+
+// A mount over `folder` for the length of a test. Permission bits do not stop root, which CI runs
+// as, so read-only folders and full disks are made with real mounts; where mounting is not
+// allowed the test says so and is skipped.
+class ScopedMount
+{
+public:
+    ScopedMount(const QString &folder, const QStringList &mountArguments)
+        : m_folder(folder)
+    {
+        m_mounted = QProcess::execute(QStringLiteral("mount"), mountArguments + QStringList{m_folder}) == 0;
+    }
+    ~ScopedMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+QByteArray draftOf(int subtitles, const QByteArray &text)
+{
+    std::vector<Segment> segments;
+    QList<QByteArray> contents;
+    for (int i = 0; i < subtitles; ++i) {
+        segments.push_back({QByteArray::number(qint64(i) * 1'000'000), "900000"});
+        contents << fontMarkup(text + QByteArray::number(i + 1));
+    }
+    return draftJson(segments, contents);
+}
+
+} // namespace
+
+class FileSystemFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readOnlyWorkingFolder();
+    void diskFillsUpWhileWriting();
+    void textFileIsAFolder();
+    void unreadableDraftsRoot();
+    void draftReplacedBetweenPressAndRead();
+
+private:
+    void writeOldOutputs(const QString &folder) const
+    {
+        writeFile(QDir(folder).filePath(QStringLiteral("文本.txt")), kOldText);
+        writeFile(QDir(folder).filePath(QStringLiteral("字幕.srt")), kOldSubtitles);
+    }
+    void expectOldOutputs(const QString &folder) const
+    {
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("文本.txt"))), kOldText);
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("字幕.srt"))), kOldSubtitles);
+    }
+    QString expectFailure(const QString &draftFolder, const QString &outputFolder) const
+    {
+        try {
+            hq_srt(draftFolder, outputFolder);
+        } catch (const ExtractionError &error) {
+            return error.message();
+        }
+        return QString();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_work;
+    QString m_previousFolder;
+};
+
+void FileSystemFaultsTest::init()
+{
+    m_temp = std::make_unique<QTemporaryDir>();
+    m_work = m_temp->filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(m_work));
+    m_previousFolder = QDir::currentPath();
+}
+
+void FileSystemFaultsTest::cleanup()
+{
+    QDir::setCurrent(m_previousFolder);
+    m_temp.reset();
+}
+
+void FileSystemFaultsTest::readOnlyWorkingFolder()
+{
+    writeOldOutputs(m_work);
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), draftOf(3, "字幕"));
+    const ScopedMount readOnly(m_work, {QStringLiteral("--bind"), QStringLiteral("-o"), QStringLiteral("ro"), m_work});
+    if (!readOnly.isMounted())
+        QSKIP("a read-only bind mount needs root; permission bits alone do not stop root");
+
+    const QString message = expectFailure(draft, m_work);
+
+    QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("文本.txt")),
+             qPrintable(message));
+    expectOldOutputs(m_work);
+}
+
+void FileSystemFaultsTest::diskFillsUpWhileWriting()
+{
+    const ScopedMount smallDisk(m_work, {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                         QStringLiteral("size=64k"), QStringLiteral("tmpfs")});
+    if (!smallDisk.isMounted())
+        QSKIP("mounting a small tmpfs needs root");
+    writeOldOutputs(m_work);
+    // About 300 KB of text: more than the disk has left.
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")),
+                                     draftOf(2000, "一句很长很长很长很长很长很长很长很长很长很长很长很长的字幕"));
+
+    const QString message = expectFailure(draft, m_work);
+
+    QVERIFY2(message.contains(QStringLiteral("无法写入")), qPrintable(message));
+    expectOldOutputs(m_work);
+    QCOMPARE(QDir(m_work).entryList(QDir::Files).size(), 2); // no temporary file left taking space
+}
+
+void FileSystemFaultsTest::textFileIsAFolder()
+{
+    writeFile(QDir(m_work).filePath(QStringLiteral("字幕.srt")), kOldSubtitles);
+    QVERIFY(QDir(m_work).mkdir(QStringLiteral("文本.txt")));
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), draftOf(2, "字幕"));
+
+    const QString message = expectFailure(draft, m_work);
+
+    QVERIFY2(message.contains(QStringLiteral("文本.txt")) && message.contains(QStringLiteral("同名文件夹")),
+             qPrintable(message));
+    QCOMPARE(readFile(QDir(m_work).filePath(QStringLiteral("字幕.srt"))), kOldSubtitles);
+}
+
+void FileSystemFaultsTest::unreadableDraftsRoot()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads any folder whatever its permission bits, and no mount makes a folder unreadable");
+    const QString root = m_temp->filePath(QStringLiteral("root"));
+    QVERIFY(QDir().mkpath(root));
+    writeFile(root + QStringLiteral("/root_meta_info.json"), R"({"all_draft_store":[]})");
+    QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions()));
+
+    QString message;
+    try {
+        draft_folder_from_index(root);
+    } catch (const ExtractionError &error) {
+        message = error.message();
+    }
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY2(message.contains(QStringLiteral("无法读取剪映草稿目录")), qPrintable(message));
+}
+
+void FileSystemFaultsTest::draftReplacedBetweenPressAndRead()
+{
+    QVERIFY(QDir::setCurrent(m_work));
+    writeOldOutputs(m_work);
+    const QString first = writeDraft(m_temp->filePath(QStringLiteral("先")), draftOf(20'000, "先"));
+    const QString second = writeDraft(m_temp->filePath(QStringLiteral("后")), draftOf(2, "后"));
+    MainWindow window(QStringLiteral("u"), nullptr);
+    window.show();
+
+    // The first export holds the turn while the second draft is replaced by a damaged file.
+    window.lineEdit->setText(first);
+    QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
+    window.lineEdit->setText(second);
+    const QList<ModalSeen> seen = answerModals(
+        [&] {
+            QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
+            writeFile(QDir(second).filePath(QStringLiteral("draft_content.json")), "{\"tracks\":[");
+        },
+        1);
+
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].text.contains(QStringLiteral("不是有效的 JSON")), qPrintable(seen[0].text));
+    QVERIFY(readFile(QStringLiteral("文本.txt")).startsWith(platformText("先1\n")));
+
+    // The window stays usable: the mended draft exports.
+    writeDraft(second, draftOf(2, "后"));
+    window.plainTextEdit->clear();
+    QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
+    QTRY_VERIFY(window.plainTextEdit->toPlainText().endsWith(QStringLiteral("后2\n\n")));
+    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("后1\n后2\n"));
+}
+
+QTEST_MAIN(FileSystemFaultsTest)
+#include "tst_filesystemfaults.moc"
