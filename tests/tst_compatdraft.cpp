@@ -203,6 +203,10 @@ void CompatDraftTest::failures_data()
     QTest::newRow("JSON content without text")
         << draft({track("text", {segment("A", "0")})}, {material("A", R"({"styles":[]})")}) << none
         << QStringLiteral("materials.texts[0].content 是 JSON，但没有文字");
+    // Plain text is the fallback for contents no other rule reads; refused ones must not reach it.
+    QTest::newRow("content past the size limit")
+        << draft({track("text", {segment("A", "0")})}, {material("A", QByteArray(2 * 1024 * 1024, 'a'))}) << none
+        << QStringLiteral("materials.texts[0].content 长达 2048 KB");
     QTest::newRow("negative start") << draft({track("text", {segment("A", "-1")})}, {material("A", "甲")}) << none
                                     << QStringLiteral("tracks[0].segments[0].target_timerange.start 是负数");
     QTest::newRow("beyond a million hours")
