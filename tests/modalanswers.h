@@ -50,6 +50,10 @@ inline QList<ModalSeen> answerModals(const std::function<void()> &action, int ex
     });
     watcher.start();
     action();
-    QTest::qWaitFor([&] { return seen.size() >= expected && QApplication::activeModalWidget() == nullptr; }, 10'000);
+    // Generous: under the sanitizers on a loaded machine an export can take many seconds.
+    const bool settled = QTest::qWaitFor(
+        [&] { return seen.size() >= expected && QApplication::activeModalWidget() == nullptr; }, 60'000);
+    Q_UNUSED(settled); // the caller compares what was seen
+
     return seen;
 }

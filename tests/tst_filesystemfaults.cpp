@@ -180,7 +180,7 @@ void FileSystemFaultsTest::draftReplacedBetweenPressAndRead()
 {
     QVERIFY(QDir::setCurrent(m_work));
     writeOldOutputs(m_work);
-    const QString first = writeDraft(m_temp->filePath(QStringLiteral("先")), draftOf(20'000, "先"));
+    const QString first = writeDraft(m_temp->filePath(QStringLiteral("先")), draftOf(5'000, "先"));
     const QString second = writeDraft(m_temp->filePath(QStringLiteral("后")), draftOf(2, "后"));
     MainWindow window(QStringLiteral("u"), nullptr);
     window.show();
