@@ -141,7 +141,7 @@ QString compat_draft_path(const QString &draftFolder)
 
 std::vector<SubtitleEntry> read_compat_draft(const QString &draftPath)
 {
-    const JsonFile file = draft_json_file(draftPath, EncryptedDrafts::Named);
+    const JsonFile file = draft_json_file(draftPath);
     simdjson::dom::parser parser;
     const simdjson::dom::object root = file.object(file.load(parser), QStringLiteral("顶层"));
 

@@ -16,8 +16,5 @@ QString draft_file_name()
 
 std::optional<QStringList> hq_srt(const QString &json_path, const QString &output_dir)
 {
-    ExportChoices windowExport;
-    // The window's users know an encrypted draft by the not-JSON message and its hint.
-    windowExport.encryptedDrafts = EncryptedDrafts::AsNotJson;
-    return export_subtitles(json_path, output_dir, windowExport);
+    return export_subtitles(json_path, output_dir, ExportChoices());
 }

@@ -1,5 +1,6 @@
 #include "positionaldraft.h"
 
+#include "draftfile.h"
 #include "jsonfile.h"
 #include "segmenttiming.h"
 #include "subtitletext.h"
@@ -7,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-PositionalDraft read_positional_draft(const QString &draftPath, EncryptedDrafts encrypted)
+PositionalDraft read_positional_draft(const QString &draftPath)
 {
-    const JsonFile file = draft_json_file(draftPath, encrypted);
+    const JsonFile file = draft_json_file(draftPath);
     simdjson::dom::parser parser;
     const simdjson::dom::object root = file.object(file.load(parser), QStringLiteral("顶层"));
     PositionalDraft draft;

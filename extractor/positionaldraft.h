@@ -1,6 +1,5 @@
 #pragma once
 
-#include "draftfile.h"
 #include "subtitleentry.h"
 
 #include <QString>
@@ -18,4 +17,4 @@ struct PositionalDraft
 
 // Reads the whole draft file before any output file is touched. Times of 24 hours or more are
 // refused. Throws ExtractionError naming the file and member.
-PositionalDraft read_positional_draft(const QString &draftPath, EncryptedDrafts encrypted);
+PositionalDraft read_positional_draft(const QString &draftPath);

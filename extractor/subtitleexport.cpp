@@ -68,10 +68,10 @@ private:
     const ExportChoices &m_choices;
 };
 
-QStringList exportPositional(const QString &draftFolder, const OutputFiles &outputs, EncryptedDrafts encrypted)
+QStringList exportPositional(const QString &draftFolder, const OutputFiles &outputs)
 {
     const QString draftPath = QDir(draftFolder).filePath(draft_file_name());
-    PositionalDraft draft = read_positional_draft(draftPath, encrypted);
+    PositionalDraft draft = read_positional_draft(draftPath);
     outputs.writeText(draft.texts);
 
     const size_t segmentCount = draft.timings.size();
@@ -113,5 +113,5 @@ std::optional<QStringList> export_subtitles(const QString &draftFolder, const QS
         return std::nullopt;
     const OutputFiles outputs(outputDir, choices);
     return choices.compat ? exportCompat(draftFolder, outputs)
-                          : exportPositional(draftFolder, outputs, choices.encryptedDrafts);
+                          : exportPositional(draftFolder, outputs);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "draftfile.h"
 #include "outputfile.h"
 
 #include <QString>
@@ -8,8 +7,7 @@
 
 #include <optional>
 
-// What an export reads and writes. The defaults are the window's export, except that an
-// encrypted draft gets a message of its own.
+// What an export reads and writes. The defaults are the window's export.
 struct ExportChoices
 {
     bool compat = false; // read drafts as current editors write them (compatdraft.h)
@@ -20,7 +18,6 @@ struct ExportChoices
     bool webvtt = false;
 
     TextFileStyle style;
-    EncryptedDrafts encryptedDrafts = EncryptedDrafts::Named;
 };
 
 // Exports the subtitles of the draft folder `draftFolder` into `outputDir` (empty: the working

@@ -168,7 +168,8 @@ void HqSrtTest::failures_data()
 
     QTest::newRow("not JSON") << QByteArray("{\"tracks\": [") << QStringLiteral("…不是有效的 JSON") << unchanged;
     QTest::newRow("encrypted by a newer editor")
-        << QByteArray("aGVsbG8gd29ybGQ9PT09aGVsbG8gd29ybGQ9PT09") << QStringLiteral("…可能会加密") << unchanged;
+        << QByteArray("aGVsbG8gd29ybGQ9PT09aGVsbG8gd29ybGQ9PT09") << QStringLiteral("…已被较新版本的剪映加密，无法读取")
+        << unchanged;
     QTest::newRow("not UTF-8") << QByteArray("{\"tracks\":\"\xFF\xFE\"}") << QStringLiteral("…不是 UTF-8 文本")
                                << unchanged;
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("…文件是空的") << unchanged;
