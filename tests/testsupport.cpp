@@ -54,6 +54,17 @@ QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArra
     return json;
 }
 
+QByteArray numberedDraft(int count, const QByteArray &word, qint64 step, qint64 duration)
+{
+    std::vector<Segment> segments;
+    QList<QByteArray> contents;
+    for (int i = 0; i < count; ++i) {
+        segments.push_back({QByteArray::number(i * step), QByteArray::number(duration)});
+        contents << fontMarkup(word + QByteArray::number(i + 1));
+    }
+    return draftJson(segments, contents);
+}
+
 QString writeDraft(const QString &folder, const QByteArray &json)
 {
     QDir().mkpath(folder);

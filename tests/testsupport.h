@@ -29,6 +29,10 @@ struct Segment
 // text material per content (raw string values, escaped here).
 QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArray> &contents);
 
+// draft_content.json text with `count` subtitles "<word>1", "<word>2", ..., one every `step`
+// microseconds, each lasting `duration`.
+QByteArray numberedDraft(int count, const QByteArray &word, qint64 step = 1'000'000, qint64 duration = 1'000'000);
+
 // Creates `folder` and writes `json` into its draft_content.json; returns the folder.
 QString writeDraft(const QString &folder, const QByteArray &json);
 

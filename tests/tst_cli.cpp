@@ -1,34 +1,13 @@
 #include "testsupport.h"
+#include "tst_cli_run.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments, const QString &workingFolder)
-{
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 const QString kSample = QStringLiteral(VELLORA_EXAMPLES_DIR "/JianyingPro Drafts/旅行Vlog示例");
 
@@ -60,7 +39,7 @@ void CliTest::init()
 
 void CliTest::manualExportPrintsTheSubtitles()
 {
-    const Run run = runCli({kSample}, m_temp->path());
+    const CliRun run = runCli({kSample}, m_temp->path());
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
@@ -71,7 +50,7 @@ void CliTest::manualExportPrintsTheSubtitles()
 
     // -o puts the files elsewhere and prints the same.
     QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("导出 文件")));
-    const Run elsewhere = runCli({QStringLiteral("-o"), QStringLiteral("导出 文件"), kSample}, m_temp->path());
+    const CliRun elsewhere = runCli({QStringLiteral("-o"), QStringLiteral("导出 文件"), kSample}, m_temp->path());
     QCOMPARE(elsewhere.exitCode, 0);
     QCOMPARE(elsewhere.out, run.out);
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("导出 文件/字幕.srt"))), platformText(run.out));
@@ -86,7 +65,7 @@ void CliTest::automaticExportThroughTheIndex()
     writeFile(root + QStringLiteral("/root_meta_info.json"),
               R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(draft.toUtf8()) + "}]}");
 
-    const Run run = runCli({QStringLiteral("--auto"), QStringLiteral("--root"), root}, m_temp->path());
+    const CliRun run = runCli({QStringLiteral("--auto"), QStringLiteral("--root"), root}, m_temp->path());
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("1\n00:00:00,000 --> 00:00:01,500\n自动\n\n"));
@@ -114,7 +93,7 @@ void CliTest::failuresSayWhyOnOneLine()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
-    const Run run = runCli(arguments, m_temp->path());
+    const CliRun run = runCli(arguments, m_temp->path());
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
@@ -138,7 +117,7 @@ void CliTest::usageErrors_data()
 void CliTest::usageErrors()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runCli(arguments, m_temp->path());
+    const CliRun run = runCli(arguments, m_temp->path());
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QVERIFY(run.err.contains("用法"));
@@ -146,11 +125,11 @@ void CliTest::usageErrors()
 
 void CliTest::helpAndVersion()
 {
-    const Run help = runCli({QStringLiteral("--help")}, m_temp->path());
+    const CliRun help = runCli({QStringLiteral("--help")}, m_temp->path());
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("--auto") && help.out.contains("--output-dir"));
 
-    const Run version = runCli({QStringLiteral("--version")}, m_temp->path());
+    const CliRun version = runCli({QStringLiteral("--version")}, m_temp->path());
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith("vellora-cli "));
 }

@@ -44,16 +44,6 @@ private:
     bool m_mounted = false;
 };
 
-QByteArray draftOf(int subtitles, const QByteArray &text)
-{
-    std::vector<Segment> segments;
-    QList<QByteArray> contents;
-    for (int i = 0; i < subtitles; ++i) {
-        segments.push_back({QByteArray::number(qint64(i) * 1'000'000), "900000"});
-        contents << fontMarkup(text + QByteArray::number(i + 1));
-    }
-    return draftJson(segments, contents);
-}
 
 } // namespace
 
@@ -114,7 +104,7 @@ void FileSystemFaultsTest::cleanup()
 void FileSystemFaultsTest::readOnlyWorkingFolder()
 {
     writeOldOutputs(m_work);
-    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), draftOf(3, "字幕"));
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), numberedDraft(3, "字幕"));
     const ScopedMount readOnly(m_work, {QStringLiteral("--bind"), QStringLiteral("-o"), QStringLiteral("ro"), m_work});
     if (!readOnly.isMounted())
         QSKIP("a read-only bind mount needs root; permission bits alone do not stop root");
@@ -135,7 +125,7 @@ void FileSystemFaultsTest::diskFillsUpWhileWriting()
     writeOldOutputs(m_work);
     // About 300 KB of text: more than the disk has left.
     const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")),
-                                     draftOf(2000, "一句很长很长很长很长很长很长很长很长很长很长很长很长的字幕"));
+                                     numberedDraft(2000, "一句很长很长很长很长很长很长很长很长很长很长很长很长的字幕", 1'000'000, 900'000));
 
     const QString message = expectFailure(draft, m_work);
 
@@ -148,7 +138,7 @@ void FileSystemFaultsTest::textFileIsAFolder()
 {
     writeFile(QDir(m_work).filePath(QStringLiteral("字幕.srt")), kOldSubtitles);
     QVERIFY(QDir(m_work).mkdir(QStringLiteral("文本.txt")));
-    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), draftOf(2, "字幕"));
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), numberedDraft(2, "字幕"));
 
     const QString message = expectFailure(draft, m_work);
 
@@ -180,8 +170,8 @@ void FileSystemFaultsTest::draftReplacedBetweenPressAndRead()
 {
     QVERIFY(QDir::setCurrent(m_work));
     writeOldOutputs(m_work);
-    const QString first = writeDraft(m_temp->filePath(QStringLiteral("先")), draftOf(5'000, "先"));
-    const QString second = writeDraft(m_temp->filePath(QStringLiteral("后")), draftOf(2, "后"));
+    const QString first = writeDraft(m_temp->filePath(QStringLiteral("先")), numberedDraft(5'000, "先"));
+    const QString second = writeDraft(m_temp->filePath(QStringLiteral("后")), numberedDraft(2, "后"));
     MainWindow window(QStringLiteral("u"), nullptr);
     window.show();
 
@@ -201,7 +191,7 @@ void FileSystemFaultsTest::draftReplacedBetweenPressAndRead()
     QVERIFY(readFile(QStringLiteral("文本.txt")).startsWith(platformText("先1\n")));
 
     // The window stays usable: the mended draft exports.
-    writeDraft(second, draftOf(2, "后"));
+    writeDraft(second, numberedDraft(2, "后"));
     window.plainTextEdit->clear();
     QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
     QTRY_VERIFY(window.plainTextEdit->toPlainText().endsWith(QStringLiteral("后2\n\n")));

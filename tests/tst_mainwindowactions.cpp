@@ -82,13 +82,8 @@ void MainWindowActionsTest::cleanup()
 
 QString MainWindowActionsTest::makeDraft(const QString &name, int subtitles, const QByteArray &word) const
 {
-    std::vector<Segment> segments;
-    QList<QByteArray> contents;
-    for (int i = 0; i < subtitles; ++i) {
-        segments.push_back({QByteArray::number(qint64(i) * 2'000'000), "1500000"});
-        contents << fontMarkup(word + QByteArray::number(i + 1));
-    }
-    return writeDraft(m_temp->filePath(QStringLiteral("草稿/") + name), draftJson(segments, contents));
+    return writeDraft(m_temp->filePath(QStringLiteral("草稿/") + name),
+                      numberedDraft(subtitles, word, 2'000'000, 1'500'000));
 }
 
 QString MainWindowActionsTest::makeDraftsRoot(const QString &draftFolder) const

@@ -38,16 +38,6 @@ Delivery runToEnd(Worker &worker)
     return delivery;
 }
 
-QByteArray draftOf(int subtitles, const QByteArray &word)
-{
-    std::vector<Segment> segments;
-    QList<QByteArray> contents;
-    for (int i = 0; i < subtitles; ++i) {
-        segments.push_back({QByteArray::number(qint64(i) * 1'000'000), "1000000"});
-        contents << fontMarkup(word + QByteArray::number(i + 1));
-    }
-    return draftJson(segments, contents);
-}
 
 } // namespace
 
@@ -92,7 +82,7 @@ void WorkersTest::cleanup()
 
 void WorkersTest::manualRunSendsEveryEntryAfterBothFiles()
 {
-    sdhqzm1 worker(draft(QStringLiteral("三条"), draftOf(3, "字幕")));
+    sdhqzm1 worker(draft(QStringLiteral("三条"), numberedDraft(3, "字幕")));
     const Delivery delivery = runToEnd(worker);
 
     QCOMPARE(delivery.failures, QStringList());
@@ -109,7 +99,7 @@ void WorkersTest::automaticRunFindsTheDraftThroughTheIndex()
     QVERIFY(QDir().mkpath(root));
     writeFile(root + QStringLiteral("root_meta_info.json"),
               R"({"all_draft_store":[{"draft_fold_path":)"
-                  + jsonString(draft(QStringLiteral("自动"), draftOf(2, "自动")).toUtf8()) + "}]}");
+                  + jsonString(draft(QStringLiteral("自动"), numberedDraft(2, "自动")).toUtf8()) + "}]}");
 
     zdhqzm1 worker(root);
     const Delivery delivery = runToEnd(worker);
@@ -184,11 +174,11 @@ void WorkersTest::runsTakeTurnsInCreationOrder()
     // The first worker has far more to do, and the second is started before it: the second still
     // waits for its turn, so no two conversions write the files at once and the entries of each
     // run arrive together.
-    sdhqzm1 first(draft(QStringLiteral("大"), draftOf(20'000, "甲")));
+    sdhqzm1 first(draft(QStringLiteral("大"), numberedDraft(20'000, "甲")));
     {
-        sdhqzm1 neverStarted(draft(QStringLiteral("无"), draftOf(1, "丙"))); // must not hold anyone up
+        sdhqzm1 neverStarted(draft(QStringLiteral("无"), numberedDraft(1, "丙"))); // must not hold anyone up
     }
-    sdhqzm1 second(draft(QStringLiteral("小"), draftOf(3, "乙")));
+    sdhqzm1 second(draft(QStringLiteral("小"), numberedDraft(3, "乙")));
 
     QStringList arrivals;
     for (sdhqzm1 *worker : {&first, &second}) {
