@@ -9,3 +9,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Build-time tools of our own (the icon's table generator) and the tests run through wine.
+find_program(VELLORA_WINE NAMES wine wine64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VELLORA_WINE})
+# Prefer the packages' own CMake files, which know that the libraries are static.
+set(CMAKE_FIND_PACKAGE_PREFER_CONFIG ON)

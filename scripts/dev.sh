@@ -6,6 +6,9 @@
 #   test-sanitize  runs every test again in a build with AddressSanitizer and UBSan
 #   bench [N]      times the exporter on a generated draft of N subtitles (default 100000)
 #   fuzz [SECONDS] runs each libFuzzer target for SECONDS (default 60) with clang and the sanitizers
+#   windows        cross-builds the Windows program, runs every test under wine and leaves
+#                  build-windows/Vellora-<version>-win64.zip (the first run builds Qt for Windows,
+#                  about half an hour; see scripts/windows/)
 # A second call only rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +17,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev lib
 # The real window is started once in a virtual X server by the tests.
 TEST_PACKAGES=(xvfb xauth python3 python3-xlib)
 BENCH_PACKAGES=(hyperfine time python3)
+# Cross-building for Windows, testing under wine (with a window in a virtual X server), and the
+# Qt translations whose Chinese file the program carries.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 dpkg-dev patch
+                  xvfb xauth python3 python3-xlib qttranslations5-l10n)
 SAMPLE="examples/JianyingPro Drafts/旅行Vlog示例"
 
 as_root() {
@@ -82,8 +89,12 @@ bench)
     build build -DCMAKE_BUILD_TYPE=Release
     bash bench/run.sh build "${2:-100000}"
     ;;
+windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    bash scripts/windows/build.sh
+    ;;
 *)
-    echo "usage: $0 run|test|test-sanitize|fuzz [SECONDS]|bench [N]" >&2
+    echo "usage: $0 run|test|test-sanitize|fuzz [SECONDS]|bench [N]|windows" >&2
     exit 2
     ;;
 esac

@@ -56,6 +56,17 @@ apply_upstream_patches() {
     done < <(sed '/^# Debian specific/q' "$dir/debian/patches/series")
 }
 
+# Copies those of the named licence files that `src` has into `dest`.
+keep_licences() {
+    local src=$1 dest=$2 name
+    shift 2
+    mkdir -p "$dest"
+    for name in "$@"; do
+        [ -f "$src/$name" ] && cp "$src/$name" "$dest/"
+    done
+    return 0
+}
+
 key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 
 build_qt() {
@@ -74,6 +85,17 @@ build_qt() {
         || { tail -40 "$work/configure.log" >&2; exit 1; }
     make -C "$work/build" -j"$JOBS" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
     make -C "$work/build" install >/dev/null
+    keep_licences "$work/src" "$prefix/licenses" LICENSE.LGPL3 LICENSE.GPL3
+    # The libraries Qt bundles and links in, each with its notice.
+    local third
+    for third in "$work/src/src/3rdparty"/*/; do
+        case "$(basename "$third")" in
+            android|angle|dbus-ifaces|freebsd|forkfd|gradle|libjpeg|wasm|xcb|VulkanMemoryAllocator) continue ;;
+        esac
+        mkdir -p "$prefix/licenses/3rdparty/$(basename "$third")"
+        find "$third" -maxdepth 2 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' -o -iname 'ftl.txt' \
+            -o -name qt_attribution.json \) -exec cp {} "$prefix/licenses/3rdparty/$(basename "$third")/" \;
+    done
     touch "$prefix/.complete"
     rm -rf "$work"
 }
@@ -96,6 +118,7 @@ build_cmake_package() {
         >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
     cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
     cmake --install "$work/build" >/dev/null
+    keep_licences "$work/src" "$prefix/licenses" LICENSE Copyright
     touch "$prefix/.complete"
     rm -rf "$work"
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Cross-builds Vellora for 64-bit Windows, runs every test program under wine, starts the window
+# program under wine in a virtual X server, and packs the portable zip:
+#   build-windows/Vellora-<version>-win64.zip
+# Called by `scripts/dev.sh windows`, which installs the packages first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+BUILD=$ROOT/build-windows
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Qt, simdjson and libxml2 are built from Debian's source packages, which apt fetches only with a
+# deb-src line for each archive it already uses.
+ensure_source_packages() {
+    apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Version:' && return
+    local list=/etc/apt/sources.list.d/vellora-deb-src
+    if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+        sed -n '/^Types:/s/.*/Types: deb-src/p; /^Types:/!p' /etc/apt/sources.list.d/*.sources \
+            | as_root tee "$list.sources" >/dev/null
+    fi
+    if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee "$list.list" >/dev/null
+    fi
+    as_root apt-get update -qq
+}
+
+# One wine prefix for the whole run, made anew: no state from an earlier run, no Mono or Gecko
+# installers asking questions.
+export WINEPREFIX=$BUILD/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# wine hands a Windows program no Unix QT_* variable; these reach it without the WINE prefix.
+export WINEQT_QPA_PLATFORM=offscreen
+export WINEQT_FORCE_STDERR_LOGGING=1
+
+ensure_source_packages
+SECONDS=0
+bash scripts/windows/deps.sh "$BUILD.prefixes"
+# shellcheck source=/dev/null
+. "$BUILD.prefixes"
+echo "Windows libraries ready after ${SECONDS} s" >&2
+
+rm -rf "$WINEPREFIX"
+mkdir -p "$BUILD"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+SECONDS=0
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$QT_PREFIX;$SIMDJSON_PREFIX;$LIBXML2_PREFIX" >/dev/null
+cmake --build "$BUILD"
+echo "Vellora for Windows built in ${SECONDS} s" >&2
+
+SECONDS=0
+ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 600
+echo "Tests under wine passed in ${SECONDS} s" >&2
+wineserver -k || true
+
+bash scripts/windows/package.sh "$BUILD" "$QT_PREFIX" "$SIMDJSON_PREFIX" "$LIBXML2_PREFIX"
