@@ -14,7 +14,9 @@ void prepare_console()
 {
 #ifdef Q_OS_WIN
     SetConsoleOutputCP(CP_UTF8);
+    // UTF-8 bytes pass untouched, and line ends stay the single line feeds we write.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 

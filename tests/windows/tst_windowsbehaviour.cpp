@@ -181,7 +181,8 @@ void WindowsBehaviourTest::chineseFolderGivenWithBackslashes()
 
     const CliResult cli = runCli({backslashed}, work);
     QCOMPARE(cli.exitCode, 0);
-    QCOMPARE(cli.out, kExpectedSrt);
+    // Standard output keeps single line feeds, for pipes; the files take Windows' line ends.
+    QCOMPARE(cli.out, QByteArray(kExpectedSrt).replace("\r\n", "\n"));
     QCOMPARE(readAll(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
     QCOMPARE(readAll(QDir(work).filePath(QStringLiteral("文本.txt"))), kExpectedText);
 }
