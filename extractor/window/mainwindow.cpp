@@ -139,8 +139,8 @@ void MainWindow::on_pushButton_4_clicked()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Nobody is left to see them, and they would rewrite the files after the window is gone.
-    m_exports->dropWaiting();
+    // Nobody is left to see them, and waiting ones would rewrite the files after the window is gone.
+    m_exports->close();
     QMainWindow::closeEvent(event);
 }
 

@@ -10,7 +10,7 @@ zdhqzm1::zdhqzm1(const QString &js_root_path)
 
 void zdhqzm1::run()
 {
-    run_extraction([this] { return draft_folder_from_index(js_root_path); },
+    run_extraction(*this, [this] { return draft_folder_from_index(js_root_path); },
                    [this](const QString &entry) { emit _signal1(entry); },
                    [this](const QString &message) { emit failed(message); });
 }

@@ -28,6 +28,13 @@ void ExportQueue::dropWaiting()
     m_waiting.clear(); // never started, so nothing runs in them
 }
 
+void ExportQueue::close()
+{
+    dropWaiting();
+    if (m_running)
+        m_running->requestInterruption();
+}
+
 void ExportQueue::waitForRunning()
 {
     if (m_running)

@@ -24,6 +24,9 @@ public:
     void add(std::unique_ptr<QThread> worker);
     // Forgets the exports that have not started. The running one goes on to its end.
     void dropWaiting();
+    // For a window that is closing: drops the waiting exports and lets the running one finish its
+    // files without handing over its entries, which nobody would see.
+    void close();
     // Blocks until the running export, if any, has ended. Nothing waiting is started.
     void waitForRunning();
 

@@ -4,10 +4,11 @@
 #include "extractionerror.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <new>
 
-void run_extraction(const std::function<QString()> &draftFolder,
+void run_extraction(QThread &worker, const std::function<QString()> &draftFolder,
                     const std::function<void(const QString &)> &emitEntry,
                     const std::function<void(const QString &)> &emitFailure)
 {
@@ -18,8 +19,11 @@ void run_extraction(const std::function<QString()> &draftFolder,
             // The folder was there when the button was pressed, or the index named it.
             throw ExtractionError(QStringLiteral("草稿文件夹“%1”不存在").arg(QDir::toNativeSeparators(folder)));
         }
-        for (const QString &entry : *entries)
+        for (const QString &entry : *entries) {
+            if (worker.isInterruptionRequested())
+                break;
             emitEntry(entry);
+        }
     } catch (const ExtractionError &error) {
         emitFailure(error.message());
     } catch (const std::bad_alloc &) {
