@@ -43,8 +43,8 @@ void ExportQueue::waitForRunning()
 
 void ExportQueue::runningFinished()
 {
-    if (!m_running || !m_running->isFinished())
-        return; // already released by waitForRunning's caller
+    if (!m_running)
+        return;
     m_running->wait(); // returns at once; makes sure the thread function has left
     m_running.reset();
     startNext();
