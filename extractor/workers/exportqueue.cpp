@@ -8,7 +8,8 @@ ExportQueue::ExportQueue(QObject *parent)
 ExportQueue::~ExportQueue()
 {
     dropWaiting();
-    waitForRunning();
+    if (m_running)
+        m_running->wait();
 }
 
 void ExportQueue::add(std::unique_ptr<QThread> worker)
@@ -33,12 +34,6 @@ void ExportQueue::close()
     dropWaiting();
     if (m_running)
         m_running->requestInterruption();
-}
-
-void ExportQueue::waitForRunning()
-{
-    if (m_running)
-        m_running->wait();
 }
 
 void ExportQueue::runningFinished()

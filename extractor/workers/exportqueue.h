@@ -27,10 +27,6 @@ public:
     // For a window that is closing: drops the waiting exports and lets the running one finish its
     // files without handing over its entries, which nobody would see.
     void close();
-    // Blocks until the running export, if any, has ended. Nothing waiting is started.
-    void waitForRunning();
-
-    bool isBusy() const { return m_running != nullptr; }
 
 signals:
     // An export started while none ran (true), or the last one ended and none waits (false).
