@@ -11,8 +11,13 @@ input, as a user would:
 
 Exits 0 when all hold, 77 (skipped) when there is no X server, python3-xlib or python3-pyqt5.
 
-    xvfb-run -a python3 gui_smoke.py PATH/TO/vellora [SCREENSHOT.png]   (the picture needs ImageMagick)
+    xvfb-run -a python3 gui_smoke.py [--exit-within SECONDS] PATH/TO/vellora [SCREENSHOT.png]
+
+The picture needs ImageMagick. --exit-within (default 1) loosens the bound on the time from the
+running export's end to the process's end, for builds whose exit is slow (sanitizers check for
+leaks then).
 """
+import argparse
 import json
 import os
 import subprocess
@@ -26,7 +31,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Where the form puts its widgets, relative to the window (logical pixels at 96 dpi).
 PATH_FIELD = (110 + 170, 30 + 15)
 MANUAL_BUTTON = (21 + 431 - 40, 79 + 30)  # "手动获取", the splitter's last section
-LONG_DRAFT_SUBTITLES = 150_000
+# The first export's draft, also timed to size the long one to last about LONG_EXPORT_SECONDS on
+# this machine and build: long enough for a second press and the close, short enough to wait for.
+FIRST_DRAFT_SUBTITLES = 3000
+LONG_EXPORT_SECONDS = 3.0
 
 try:
     from Xlib import X, display, protocol
@@ -109,6 +117,7 @@ class Pointer:
         self.dpy.sync()
 
     def click(self, x, y):
+        """Returns once the button is released."""
         self.move(x, y)
         time.sleep(0.1)
         self.button(True)
@@ -149,17 +158,17 @@ def close_window(dpy, window):
     dpy.flush()
 
 
-def run(program, screenshot, dpy, work, drafts):
+def run(program, screenshot, exit_within, dpy, work, drafts):
     root = dpy.screen().root
     pointer = Pointer(dpy)
-    small = write_draft(os.path.join(drafts, "小草稿"), ["小%d" % i for i in range(1, 4)])
-    long_texts = ["大%d" % i for i in range(1, LONG_DRAFT_SUBTITLES + 1)]
-    long = write_draft(os.path.join(drafts, "大草稿"), long_texts, step=100_000)
+    first_texts = ["小%d" % i for i in range(1, FIRST_DRAFT_SUBTITLES + 1)]
+    first = write_draft(os.path.join(drafts, "小草稿"), first_texts, step=100_000)
+    long = os.path.join(drafts, "大草稿")
     subtitles, text = os.path.join(work, "字幕.srt"), os.path.join(work, "文本.txt")
 
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     app = subprocess.Popen([program], cwd=work, env=env)
-    source = subprocess.Popen([sys.executable, os.path.join(HERE, "drag_source.py"), "700", "100", small, long],
+    source = subprocess.Popen([sys.executable, os.path.join(HERE, "drag_source.py"), "700", "100", first, long],
                               env=env, stdout=subprocess.PIPE, text=True)
     try:
         window = wait_for(lambda: app.poll() is None and find_window(dpy, root, TITLE), 30, "the window did not appear")
@@ -185,32 +194,49 @@ def run(program, screenshot, dpy, work, drafts):
         # cursor of its own shows its parent's, and the drag source may have left the root's changed.
         arrow = pointer.cursor_image()
         pointer.click(*at(MANUAL_BUTTON))
-        wait_for(lambda: os.path.exists(subtitles) and read(text) == "小1\n小2\n小3\n", 30,
+        pressed = time.monotonic()
+        first_text = "\n".join(first_texts) + "\n"
+        wait_for(lambda: os.path.exists(subtitles), 120,
                  "the dropped draft was not exported (was the path field filled with the folder?)")
-        check(read(subtitles).endswith("3\n00:00:02,000 --> 00:00:03,000\n小3\n\n"), "字幕.srt is not the dropped draft's")
-        wait_for(lambda: pointer.cursor_image() == arrow, 10, "the busy cursor stayed after the export ended")
+        rate = FIRST_DRAFT_SUBTITLES / (time.monotonic() - pressed)
+        check(read(text) == first_text, "文本.txt is not the dropped draft's")
+        check(read(subtitles).endswith(f"小{FIRST_DRAFT_SUBTITLES}\n\n"), "字幕.srt is not the dropped draft's")
+        wait_for(lambda: pointer.cursor_image() == arrow, 30, "the busy cursor stayed after the export ended")
 
-        # A long export, a second press while it runs, then the window is closed.
+        # A long export, a second press while it runs, then the window is closed. Its length is
+        # guessed from the first export's speed; one that still ends too soon is tried again longer.
         pointer.drag(row(1), at(PATH_FIELD))
-        pointer.click(*at(MANUAL_BUTTON))
-        time.sleep(0.3)
-        check(pointer.cursor_image() != arrow, "no busy cursor while an export runs")
-        pointer.click(*at(MANUAL_BUTTON))
-        time.sleep(0.1)
-        check(read(text) == "小1\n小2\n小3\n", "the long export ended before the window was closed: make it longer")
+        long_subtitles = min(400_000, max(5_000, int(rate * LONG_EXPORT_SECONDS)))
+        for _ in range(4):
+            long_texts = ["大%d" % i for i in range(1, long_subtitles + 1)]
+            write_draft(long, long_texts, step=100_000)
+            before = read(text)
+            pointer.click(*at(MANUAL_BUTTON))
+            time.sleep(0.3)
+            cursor = pointer.cursor_image()
+            pointer.click(*at(MANUAL_BUTTON))
+            time.sleep(0.1)
+            if read(text) == before:
+                break
+            wait_for(lambda: pointer.cursor_image() == arrow, 240, "the busy cursor stayed after the exports ended")
+            long_subtitles *= 3
+        else:
+            raise Failure("every long export ended before the window could be closed")
+        check(cursor != arrow, "no busy cursor while an export runs")
         closed = time.time()
         close_window(dpy, window)
-        while app.poll() is None and time.time() < closed + 60:
+        while app.poll() is None and time.time() < closed + 240:
             time.sleep(0.01)
         exited = time.time()
         check(app.poll() == 0, f"exit status {app.poll()} after closing the window")
 
         check(read(text) == "\n".join(long_texts) + "\n", "文本.txt is not the long draft's, whole")
-        check(read(subtitles).endswith(f"大{LONG_DRAFT_SUBTITLES}\n\n"), "字幕.srt is not whole")
+        check(read(subtitles).endswith(f"大{long_subtitles}\n\n"), "字幕.srt is not whole")
         finished = os.stat(subtitles).st_mtime
-        check(exited - finished < 1.0,
+        check(exited - finished < exit_within,
               f"the process ended {exited - finished:.2f} s after the running export; a queued one ran?")
-        print(f"close to exit: {exited - closed:.2f} s with an export running and one queued; "
+        print(f"long export of {long_subtitles} subtitles; "
+              f"close to exit: {exited - closed:.2f} s with it running and one queued; "
               f"export end to exit: {exited - finished:.2f} s")
         print("window shown with its icon; drop on the path field exported; busy cursor shown and restored; "
               "closed with a queued export: the running one finished, the queued one dropped, exit status 0")
@@ -223,8 +249,12 @@ def run(program, screenshot, dpy, work, drafts):
 
 
 def main():
-    program = os.path.abspath(sys.argv[1])
-    screenshot = sys.argv[2] if len(sys.argv) > 2 else None
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exit-within", type=float, default=1.0)
+    parser.add_argument("program")
+    parser.add_argument("screenshot", nargs="?")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
     if not os.environ.get("DISPLAY"):
         print("no X server (DISPLAY unset)", file=sys.stderr)
         return SKIP
@@ -240,7 +270,7 @@ def main():
     dpy.xfixes_query_version()
     with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as drafts:
         try:
-            return run(program, screenshot, dpy, work, drafts)
+            return run(program, args.screenshot, args.exit_within, dpy, work, drafts)
         except Failure as failure:
             print(failure, file=sys.stderr)
             return 1

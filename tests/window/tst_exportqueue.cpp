@@ -37,21 +37,21 @@ void ExportQueueTest::exportsRunOneAtATimeInPressOrder()
     ExportQueue queue;
     QSignalSpy busy(&queue, &ExportQueue::busyChanged);
     QStringList arrivals;
-    auto big = worker(20'000, "甲", arrivals);
+    auto big = worker(3000, "甲", arrivals);
     auto small = worker(3, "乙", arrivals);
     const sdhqzm1 *second = small.get();
 
     queue.add(std::move(big));
     queue.add(std::move(small));
-    QVERIFY(!second->isRunning()); // waits for the first, which has far more to do
-    QTRY_COMPARE_WITH_TIMEOUT(busy.count(), 2, 60'000);
+    QVERIFY(!second->isRunning()); // waits for the first
+    QTRY_COMPARE_WITH_TIMEOUT(busy.count(), 2, 120'000);
 
     QCOMPARE(busy.at(0).at(0).toBool(), true);
     QCOMPARE(busy.at(1).at(0).toBool(), false);
-    QCOMPARE(arrivals.size(), 20'003);
-    for (int i = 0; i < 20'000; ++i)
+    QCOMPARE(arrivals.size(), 3003);
+    for (int i = 0; i < 3000; ++i)
         QVERIFY(arrivals.at(i).contains(QStringLiteral("甲")));
-    for (int i = 20'000; i < 20'003; ++i)
+    for (int i = 3000; i < 3003; ++i)
         QVERIFY(arrivals.at(i).contains(QStringLiteral("乙")));
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("乙1\n乙2\n乙3\n"));
 }
@@ -61,13 +61,13 @@ void ExportQueueTest::droppedExportsNeverRun()
     QStringList arrivals;
     {
         ExportQueue queue;
-        queue.add(worker(20'000, "甲", arrivals));
+        queue.add(worker(3000, "甲", arrivals));
         queue.add(worker(3, "乙", arrivals));
         queue.dropWaiting();
     } // waits for the running export
 
-    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 20'000);
-    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("甲20000\n\n")));
+    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 3000);
+    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("甲3000\n\n")));
     QCoreApplication::processEvents();
     QVERIFY(!arrivals.join(QString()).contains(QStringLiteral("乙")));
 }

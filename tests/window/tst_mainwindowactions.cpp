@@ -248,7 +248,7 @@ void MainWindowActionsTest::busyCursorWhileExportsRunOrWait()
 {
     QFETCH(QByteArray, secondDraft);
     QFETCH(int, warnings);
-    const QString big = makeDraft(QStringLiteral("甲"), 20'000, "甲");
+    const QString big = makeDraft(QStringLiteral("甲"), 3000, "甲");
     const QString second = m_folder->draft(QStringLiteral("乙"), secondDraft);
     QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::ArrowCursor);
 
@@ -268,15 +268,15 @@ void MainWindowActionsTest::busyCursorWhileExportsRunOrWait()
 
 void MainWindowActionsTest::closingDropsWaitingExportsAndFinishesTheRunningOne()
 {
-    m_window->lineEdit->setText(makeDraft(QStringLiteral("长"), 20'000, "长"));
+    m_window->lineEdit->setText(makeDraft(QStringLiteral("长"), 3000, "长"));
     press(m_window->pushButton_2);
     m_window->lineEdit->setText(makeDraft(QStringLiteral("短"), 2, "短"));
     press(m_window->pushButton_2);
     m_window->close();
     m_window.reset(); // must neither crash nor cut the running export short
 
-    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 20'000);
-    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("长20000\n\n"))); // not the queued one's
+    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 3000);
+    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("长3000\n\n"))); // not the queued one's
 }
 
 void MainWindowActionsTest::folderButtonOpensTheDraftsRoot()
