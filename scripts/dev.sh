@@ -15,12 +15,16 @@ cd "$(dirname "$0")/.."
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev libxml2-dev)
 # The real window is started once in a virtual X server by the tests.
-TEST_PACKAGES=(xvfb xauth python3 python3-xlib)
+TEST_PACKAGES=(xvfb xauth python3 python3-xlib python3-pyqt5)
 BENCH_PACKAGES=(hyperfine time python3)
+# Qt's own Chinese texts are compiled into the window program from the distribution's catalogue,
+# and the window's texts need a font with Chinese glyphs (a fresh machine shows empty boxes).
+BUILD_PACKAGES+=(qttranslations5-l10n)
+DESKTOP_PACKAGES=(fonts-wqy-microhei)
 # Cross-building for Windows, testing under wine (with a window in a virtual X server), and the
 # Qt translations whose Chinese file the program carries.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 dpkg-dev patch
-                  xvfb xauth python3 python3-xlib qttranslations5-l10n)
+                  xvfb xauth python3 python3-xlib qttranslations5-l10n fonts-wqy-microhei)
 SAMPLE="examples/JianyingPro Drafts/旅行Vlog示例"
 
 as_root() {
@@ -54,7 +58,7 @@ run_tests() {
 command=${1:-}
 case "$command" in
 run)
-    install_missing "${BUILD_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release
     mkdir -p build/sample-output
     ./build/bin/vellora-cli -o build/sample-output "$SAMPLE"
@@ -64,12 +68,12 @@ run)
     fi
     ;;
 test)
-    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release
     run_tests build
     ;;
 test-sanitize)
-    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
     build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_SANITIZE=ON
     # Full stack unwinding lets the suppressions recognise leaks that start inside Qt's plug-ins.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \

@@ -1,12 +1,13 @@
 #include "mainwindow.h"
 
-#include "dialog.h"
+#include "automaticworker.h"
+#include "donationdialog.h"
 #include "droppedpath.h"
+#include "exportqueue.h"
 #include "logpanefeeder.h"
+#include "manualworker.h"
 #include "openfolder.h"
-#include "sdhqzm1.h"
 #include "userprofile.h"
-#include "zdhqzm1.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -16,8 +17,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace {
 
@@ -31,6 +30,12 @@ const QString &requireLoginName(const std::optional<QString> &loginName)
 QString draftsRootMissingMessage()
 {
     return QStringLiteral("未找到字幕目录，请自行手动查找");
+}
+
+// Files or folders from a file manager, as opposed to text dragged out of some editor.
+bool carriesLocalFiles(const QMimeData *data)
+{
+    return data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
 }
 
 } // namespace
@@ -49,22 +54,20 @@ MainWindow::MainWindow(const std::optional<QString> &loginName, QWidget *parent)
     : QMainWindow(parent)
     , username(requireLoginName(loginName))
     , json_root_path(drafts_root_for(username))
+    , m_exports(std::make_unique<ExportQueue>())
 {
     setupUi(this);
     setFixedSize(width(), height());
     setAcceptDrops(true);
     m_log = new LogPaneFeeder(plainTextEdit, this);
+    // Both keep Qt's handling of dragged text; dragged files are caught here first.
+    lineEdit->installEventFilter(this);
+    plainTextEdit->viewport()->installEventFilter(this);
+    connect(lineEdit, &QLineEdit::returnPressed, this, &MainWindow::on_pushButton_2_clicked);
+    connect(m_exports.get(), &ExportQueue::busyChanged, this, &MainWindow::showBusy);
 }
 
-MainWindow::~MainWindow()
-{
-    for (QThread *worker : {static_cast<QThread *>(zdhqzm.get()), static_cast<QThread *>(sdhqzm.get())}) {
-        if (worker)
-            worker->wait();
-    }
-    for (const std::unique_ptr<QThread> &worker : m_replacedWorkers)
-        worker->wait();
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::xianshi1(const QString &s)
 {
@@ -81,33 +84,22 @@ void MainWindow::warn(const QString &text)
     QMessageBox::warning(this, QStringLiteral("警告"), text, QMessageBox::Ok);
 }
 
-template<typename Worker>
-void MainWindow::startWorker(std::unique_ptr<Worker> &held, std::unique_ptr<Worker> worker)
+void MainWindow::showBusy(bool busy)
 {
-    if (held) {
-        // Connected before the test, so a thread that ends in between is still released.
-        connect(held.get(), &QThread::finished, this, &MainWindow::releaseFinishedWorkers);
-        m_replacedWorkers.push_back(std::move(held));
-        releaseFinishedWorkers();
-    }
-    held = std::move(worker);
-    // The worker emits on its own thread; these queued connections run the slots on the
-    // user-interface thread, in the order of emission.
-    connect(held.get(), &Worker::_signal1, this, &MainWindow::xianshi1);
-    connect(held.get(), &Worker::failed, this, &MainWindow::warn);
-    held->start();
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
-void MainWindow::releaseFinishedWorkers()
+template<typename Worker>
+void MainWindow::queueExport(std::unique_ptr<Worker> worker)
 {
-    auto finished = [](const std::unique_ptr<QThread> &worker) {
-        if (!worker->isFinished())
-            return false;
-        worker->wait(); // returns at once; makes sure the thread function has left
-        return true;
-    };
-    m_replacedWorkers.erase(std::remove_if(m_replacedWorkers.begin(), m_replacedWorkers.end(), finished),
-                            m_replacedWorkers.end());
+    // The worker emits on its own thread; these queued connections run the slots on the
+    // user-interface thread, in the order of emission.
+    connect(worker.get(), &Worker::_signal1, this, &MainWindow::xianshi1);
+    connect(worker.get(), &Worker::failed, this, &MainWindow::warn);
+    m_exports->add(std::move(worker));
 }
 
 void MainWindow::on_pushButton_clicked()
@@ -116,7 +108,7 @@ void MainWindow::on_pushButton_clicked()
         warn(draftsRootMissingMessage());
         return;
     }
-    startWorker(zdhqzm, std::make_unique<zdhqzm1>(json_root_path));
+    queueExport(std::make_unique<zdhqzm1>(json_root_path));
 }
 
 void MainWindow::on_pushButton_2_clicked()
@@ -126,7 +118,7 @@ void MainWindow::on_pushButton_2_clicked()
         warn(QStringLiteral("字幕目录地址不正确"));
         return;
     }
-    startWorker(sdhqzm, std::make_unique<sdhqzm1>(path));
+    queueExport(std::make_unique<sdhqzm1>(path));
 }
 
 void MainWindow::on_pushButton_3_clicked()
@@ -143,6 +135,30 @@ void MainWindow::on_pushButton_4_clicked()
 {
     ds = std::make_unique<Dialog>();
     ds->exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Nobody is left to see them, and waiting ones would rewrite the files after the window is gone.
+    m_exports->close();
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+        && carriesLocalFiles(static_cast<QDropEvent *>(event)->mimeData())) {
+        // Qt's own handling would insert the files' addresses as text.
+        if (type == QEvent::DragEnter)
+            dragEnterEvent(static_cast<QDragEnterEvent *>(event));
+        else if (type == QEvent::DragMove)
+            dragMoveEvent(static_cast<QDragMoveEvent *>(event));
+        else
+            dropEvent(static_cast<QDropEvent *>(event));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *evn)

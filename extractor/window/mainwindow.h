@@ -7,15 +7,14 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class Dialog;
+class ExportQueue;
 class LogPaneFeeder;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class sdhqzm1;
-class zdhqzm1;
+class QThread;
 
 // Thrown when the window cannot be built because the platform does not tell who is logged in,
 // without which the editor's drafts cannot be found.
@@ -35,7 +34,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     // `loginName` as the platform reported it; none makes construction throw LoginNameUnavailable.
     MainWindow(const std::optional<QString> &loginName, QWidget *parent);
-    // Waits for every running conversion: a running thread must not be destroyed.
+    // Waits for the running export: a running thread must not be destroyed.
     ~MainWindow() override;
 
     const QString username;       // login name of the current user
@@ -50,6 +49,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *evn) override;
     void dropEvent(QDropEvent *evn) override;
     void dragMoveEvent(QDragMoveEvent *evn) override;
+    // Exports that have not started are dropped; the running one is left to finish.
+    void closeEvent(QCloseEvent *event) override;
+    // Files dragged over the path field or the log pane go where a drag over the window goes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     // Bound by object name when the form is built: one press, one call.
@@ -62,16 +65,12 @@ private slots:
 
 private:
     template<typename Worker>
-    void startWorker(std::unique_ptr<Worker> &held, std::unique_ptr<Worker> worker);
-    void releaseFinishedWorkers();
+    void queueExport(std::unique_ptr<Worker> worker);
+    void showBusy(bool busy);
     void clearLog();
 
     LogPaneFeeder *m_log = nullptr;
-
-    // The workers started last; none has a Qt parent. One replaced while it still runs waits in
-    // m_replacedWorkers until its thread has finished.
-    std::unique_ptr<zdhqzm1> zdhqzm;
-    std::unique_ptr<sdhqzm1> sdhqzm;
-    std::vector<std::unique_ptr<QThread>> m_replacedWorkers;
+    // Owns every export worker, none with a Qt parent; runs them one after the other.
+    std::unique_ptr<ExportQueue> m_exports;
     std::unique_ptr<Dialog> ds; // the donation dialog opened last
 };

@@ -4,11 +4,12 @@
 
 #include <functional>
 
-class ConversionTicket;
+class QThread;
 
-// One worker's run: wait for its turn, find the draft folder, convert it, then hand over every
-// entry in order, or the failure's message. Nothing escapes: an exception leaving QThread::run
-// would end the whole program.
-void run_extraction(ConversionTicket &ticket, const std::function<QString()> &draftFolder,
+// One worker's run: find the draft folder, convert it, then hand over every entry in order, or the
+// failure's message. Nothing escapes: an exception leaving QThread::run would end the whole program.
+// Once the worker's thread is asked to stop, the files are still finished but no more entries are
+// handed over.
+void run_extraction(QThread &worker, const std::function<QString()> &draftFolder,
                     const std::function<void(const QString &)> &emitEntry,
                     const std::function<void(const QString &)> &emitFailure);

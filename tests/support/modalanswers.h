@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -14,6 +15,7 @@ struct ModalSeen
     QString title;
     QString text; // a message box's text
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts; // the text of every visible button
     bool topLevel = false;
     bool parentless = false;
     QSize minimumSize;
@@ -39,6 +41,10 @@ inline QList<ModalSeen> answerModals(const std::function<void()> &action, int ex
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             shown.text = box->text();
             shown.buttons = box->standardButtons();
+        }
+        for (const QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                shown.buttonTexts << button->text();
         }
         shown.topLevel = modal->isWindow();
         shown.parentless = modal->parentWidget() == nullptr;

@@ -1,10 +1,24 @@
 #!/usr/bin/env python3
-"""Starts the real window program on an X server (run it under xvfb-run), checks that it shows its
-fixed-size window with its icon, closes it the way a window manager would, and expects exit
-status 0. Exits 77 (skipped) when there is no X server or python3-xlib.
+"""Starts the real window program on an X server (run it under xvfb-run) and uses it with real X
+input, as a user would:
 
-    xvfb-run -a python3 gui_smoke.py PATH/TO/vellora [SCREENSHOT.png]   (the picture needs ImageMagick)
+- the window is shown at its fixed size with its icon;
+- a draft folder dragged from another program (drag_source.py, a stand-in for a file manager)
+  and dropped on the path field fills the field, and "手动获取" writes both files;
+- the busy cursor shows while an export runs and is gone when it has ended;
+- during a long export a second press queues another one; closing the window then drops the
+  queued one, the running one finishes its files, and the process ends within a second of it.
+
+Exits 0 when all hold, 77 (skipped) when there is no X server, python3-xlib or python3-pyqt5.
+
+    xvfb-run -a python3 gui_smoke.py [--exit-within SECONDS] PATH/TO/vellora [SCREENSHOT.png]
+
+The picture needs ImageMagick. --exit-within (default 1) loosens the bound on the time from the
+running export's end to the process's end, for builds whose exit is slow (sanitizers check for
+leaks then).
 """
+import argparse
+import json
 import os
 import subprocess
 import sys
@@ -13,20 +27,69 @@ import time
 
 SKIP = 77
 TITLE = "Vellora1.4-(Kelvo)"
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Where the form puts its widgets, relative to the window (logical pixels at 96 dpi).
+PATH_FIELD = (110 + 170, 30 + 15)
+MANUAL_BUTTON = (21 + 431 - 40, 79 + 30)  # "手动获取", the splitter's last section
+# The first export's draft, also timed to size the long one to last about LONG_EXPORT_SECONDS on
+# this machine and build: long enough for a second press and the close, short enough to wait for.
+FIRST_DRAFT_SUBTITLES = 3000
+LONG_EXPORT_SECONDS = 3.0
 
 try:
     from Xlib import X, display, protocol
+    from Xlib.ext import xtest
 except ImportError:
     print("python3-xlib is missing", file=sys.stderr)
     sys.exit(SKIP)
 
 
-def find_window(dpy, root):
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(predicate, seconds, message):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure(message)
+
+
+def write_draft(folder, texts, step=1_000_000):
+    """A draft_content.json with one subtitle per text, one every `step` microseconds."""
+    os.makedirs(folder, exist_ok=True)
+    markup = ('<font id="" path="C:/fonts/zh-hans.ttf"><color=(1.000000, 1.000000, 1.000000, 1.000000)>'
+              '<size=8.000000>%s</size></color></font>')
+    materials = [{"id": "T%d" % i, "type": "subtitle", "content": markup % text} for i, text in enumerate(texts)]
+    segments = [{"material_id": "T%d" % i, "target_timerange": {"start": i * step, "duration": step}}
+                for i in range(len(texts))]
+    draft = {"canvas_config": {"height": 1080, "width": 1920},
+             "materials": {"videos": [], "texts": materials},
+             "tracks": [{"type": "video", "segments": []}, {"type": "text", "segments": segments}]}
+    with open(os.path.join(folder, "draft_content.json"), "w", encoding="utf-8") as out:
+        json.dump(draft, out, ensure_ascii=False, separators=(",", ":"))
+    return folder
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def find_window(dpy, root, title):
     stack = [root]
     while stack:
         window = stack.pop()
         try:
-            if window.get_wm_name() == TITLE and window.get_attributes().map_state == X.IsViewable:
+            if window.get_wm_name() == title and window.get_attributes().map_state == X.IsViewable:
                 return window
             stack.extend(window.query_tree().children)
         except Exception:  # windows come and go while we look
@@ -34,62 +97,183 @@ def find_window(dpy, root):
     return None
 
 
+class Pointer:
+    """Real X input through the XTEST extension."""
+
+    def __init__(self, dpy):
+        self.dpy = dpy
+
+    def move(self, x, y):
+        xtest.fake_input(self.dpy, X.MotionNotify, x=x, y=y)
+        self.dpy.sync()
+
+    def glide(self, start, end, steps=25):
+        for i in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            time.sleep(0.02)
+
+    def button(self, pressed):
+        xtest.fake_input(self.dpy, X.ButtonPress if pressed else X.ButtonRelease, 1)
+        self.dpy.sync()
+
+    def click(self, x, y):
+        """Returns once the button is released."""
+        self.move(x, y)
+        time.sleep(0.1)
+        self.button(True)
+        time.sleep(0.05)
+        self.button(False)
+
+    def drag(self, start, end):
+        self.move(*start)
+        time.sleep(0.2)
+        self.button(True)
+        self.glide(start, end)
+        time.sleep(0.5)  # the drop target answers the source's position messages
+        self.button(False)
+
+    def cursor_image(self):
+        image = self.dpy.xfixes_get_cursor_image(None)
+        return (image.width, image.height, image.xhot, image.yhot, tuple(image.cursor_image))
+
+
+def check_window(dpy, window):
+    geometry = window.get_geometry()
+    size = (geometry.width, geometry.height)
+    check(size == (470, 352), f"window size {size}, expected (470, 352)")
+    hints = window.get_wm_normal_hints()
+    check((hints.min_width, hints.min_height, hints.max_width, hints.max_height) == (470, 352, 470, 352),
+          "the window can be resized")
+    icon = window.get_full_property(dpy.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+    check(icon is not None and 128 in list(icon.value[:1]) + list(icon.value[1:2]), "the window has no 128 x 128 icon")
+
+
+def close_window(dpy, window):
+    """What a window manager sends when the user clicks the close button."""
+    protocols = dpy.intern_atom("WM_PROTOCOLS")
+    delete = dpy.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event)
+    dpy.flush()
+
+
+def run(program, screenshot, exit_within, dpy, work, drafts):
+    root = dpy.screen().root
+    pointer = Pointer(dpy)
+    first_texts = ["小%d" % i for i in range(1, FIRST_DRAFT_SUBTITLES + 1)]
+    first = write_draft(os.path.join(drafts, "小草稿"), first_texts, step=100_000)
+    long = os.path.join(drafts, "大草稿")
+    subtitles, text = os.path.join(work, "字幕.srt"), os.path.join(work, "文本.txt")
+
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    app = subprocess.Popen([program], cwd=work, env=env)
+    source = subprocess.Popen([sys.executable, os.path.join(HERE, "drag_source.py"), "700", "100", first, long],
+                              env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        window = wait_for(lambda: app.poll() is None and find_window(dpy, root, TITLE), 30, "the window did not appear")
+        check_window(dpy, window)
+        source_window = wait_for(lambda: find_window(dpy, root, "drag source"), 30, "the drag source did not appear")
+        origin = root.translate_coords(window, 0, 0)
+        source_origin = root.translate_coords(source_window, 0, 0)
+        at = lambda spot: (origin.x + spot[0], origin.y + spot[1])
+        row = lambda index: (source_origin.x + 150, source_origin.y + 20 + 40 * index)
+
+        if screenshot:
+            time.sleep(0.5)
+            try:
+                subprocess.run(["import", "-window", "root", "-crop", "1010x400+0+0", screenshot], check=False)
+            except FileNotFoundError:
+                print("no ImageMagick: no screenshot", file=sys.stderr)
+
+        # A draft folder dropped on the path field, then "手动获取".
+        pointer.drag(row(0), at(PATH_FIELD))
+        pointer.move(*at(MANUAL_BUTTON))
+        time.sleep(0.3)
+        # What shows over the button before any export. Not simply an arrow: a window without a
+        # cursor of its own shows its parent's, and the drag source may have left the root's changed.
+        arrow = pointer.cursor_image()
+        pointer.click(*at(MANUAL_BUTTON))
+        pressed = time.monotonic()
+        first_text = "\n".join(first_texts) + "\n"
+        wait_for(lambda: os.path.exists(subtitles), 120,
+                 "the dropped draft was not exported (was the path field filled with the folder?)")
+        rate = FIRST_DRAFT_SUBTITLES / (time.monotonic() - pressed)
+        check(read(text) == first_text, "文本.txt is not the dropped draft's")
+        check(read(subtitles).endswith(f"小{FIRST_DRAFT_SUBTITLES}\n\n"), "字幕.srt is not the dropped draft's")
+        wait_for(lambda: pointer.cursor_image() == arrow, 30, "the busy cursor stayed after the export ended")
+
+        # A long export, a second press while it runs, then the window is closed. Its length is
+        # guessed from the first export's speed; one that still ends too soon is tried again longer.
+        pointer.drag(row(1), at(PATH_FIELD))
+        long_subtitles = min(400_000, max(5_000, int(rate * LONG_EXPORT_SECONDS)))
+        for _ in range(4):
+            long_texts = ["大%d" % i for i in range(1, long_subtitles + 1)]
+            write_draft(long, long_texts, step=100_000)
+            before = read(text)
+            pointer.click(*at(MANUAL_BUTTON))
+            time.sleep(0.3)
+            cursor = pointer.cursor_image()
+            pointer.click(*at(MANUAL_BUTTON))
+            time.sleep(0.1)
+            if read(text) == before:
+                break
+            wait_for(lambda: pointer.cursor_image() == arrow, 240, "the busy cursor stayed after the exports ended")
+            long_subtitles *= 3
+        else:
+            raise Failure("every long export ended before the window could be closed")
+        check(cursor != arrow, "no busy cursor while an export runs")
+        closed = time.time()
+        close_window(dpy, window)
+        while app.poll() is None and time.time() < closed + 240:
+            time.sleep(0.01)
+        exited = time.time()
+        check(app.poll() == 0, f"exit status {app.poll()} after closing the window")
+
+        check(read(text) == "\n".join(long_texts) + "\n", "文本.txt is not the long draft's, whole")
+        check(read(subtitles).endswith(f"大{long_subtitles}\n\n"), "字幕.srt is not whole")
+        finished = os.stat(subtitles).st_mtime
+        check(exited - finished < exit_within,
+              f"the process ended {exited - finished:.2f} s after the running export; a queued one ran?")
+        print(f"long export of {long_subtitles} subtitles; "
+              f"close to exit: {exited - closed:.2f} s with it running and one queued; "
+              f"export end to exit: {exited - finished:.2f} s")
+        print("window shown with its icon; drop on the path field exported; busy cursor shown and restored; "
+              "closed with a queued export: the running one finished, the queued one dropped, exit status 0")
+        return 0
+    finally:
+        for process in (app, source):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+
 def main():
-    program = sys.argv[1]
-    screenshot = sys.argv[2] if len(sys.argv) > 2 else None
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exit-within", type=float, default=1.0)
+    parser.add_argument("program")
+    parser.add_argument("screenshot", nargs="?")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
     if not os.environ.get("DISPLAY"):
         print("no X server (DISPLAY unset)", file=sys.stderr)
         return SKIP
+    try:
+        import PyQt5.QtWidgets  # noqa: F401  (the drag source)
+    except ImportError:
+        print("python3-pyqt5 is missing", file=sys.stderr)
+        return SKIP
     dpy = display.Display()
-    root = dpy.screen().root
-
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    with tempfile.TemporaryDirectory() as work:
-        app = subprocess.Popen([program], cwd=work, env=env)
+    if not dpy.has_extension("XTEST") or not dpy.has_extension("XFIXES"):
+        print("the X server lacks XTEST or XFIXES", file=sys.stderr)
+        return SKIP
+    dpy.xfixes_query_version()
+    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as drafts:
         try:
-            window = None
-            deadline = time.monotonic() + 30
-            while window is None and time.monotonic() < deadline and app.poll() is None:
-                time.sleep(0.2)
-                window = find_window(dpy, root)
-            if window is None:
-                print("the window did not appear", file=sys.stderr)
-                return 1
-
-            geometry = window.get_geometry()
-            size = (geometry.width, geometry.height)
-            if size != (470, 352):
-                print(f"window size {size}, expected (470, 352)", file=sys.stderr)
-                return 1
-            hints = window.get_wm_normal_hints()
-            if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (470, 352, 470, 352):
-                print("the window can be resized", file=sys.stderr)
-                return 1
-            icon = window.get_full_property(dpy.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
-            if icon is None or 128 not in list(icon.value[:1]) + list(icon.value[1:2]):
-                print("the window has no 128 x 128 icon", file=sys.stderr)
-                return 1
-
-            if screenshot:
-                time.sleep(0.5)
-                subprocess.run(["import", "-window", "root", "-crop", "520x400+0+0", screenshot], check=False)
-
-            # What a window manager sends when the user clicks the close button.
-            protocols = dpy.intern_atom("WM_PROTOCOLS")
-            delete = dpy.intern_atom("WM_DELETE_WINDOW")
-            event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-            window.send_event(event)
-            dpy.flush()
-            status = app.wait(timeout=30)
-            if status != 0:
-                print(f"exit status {status} after closing the window", file=sys.stderr)
-                return 1
-            print("window shown with its icon, closed, exit status 0")
-            return 0
-        finally:
-            if app.poll() is None:
-                app.kill()
+            return run(program, args.screenshot, args.exit_within, dpy, work, drafts)
+        except Failure as failure:
+            print(failure, file=sys.stderr)
+            return 1
 
 
 if __name__ == "__main__":

@@ -6,9 +6,11 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGlyphRun>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolBar>
 
 // A bare window carrying the form, with the four slots the form binds by name.
@@ -39,6 +41,7 @@ private slots:
     void oneClickOneCall();
     void iconFromTheBundle();
     void defaultIconWithoutTheBundle();
+    void chineseTextsHaveGlyphs();
 };
 
 void MainFormTest::widgetTreeInCreationOrder()
@@ -172,6 +175,27 @@ void MainFormTest::defaultIconWithoutTheBundle()
 
     QVERIFY(!host.windowIcon().availableSizes().contains(QSize(128, 128)));
     QCOMPARE(host.pushButton->text(), QStringLiteral("自动获取"));
+}
+
+// On a machine without a font for Chinese the texts were empty boxes: the font that Qt falls back
+// to lacks the glyphs, and the box is the glyph numbered 0.
+void MainFormTest::chineseTextsHaveGlyphs()
+{
+    QMainWindow window;
+    Ui_MainWindow form;
+    form.setupUi(&window);
+    for (const QWidget *widget : std::initializer_list<const QWidget *>{form.label, form.pushButton, form.pushButton_2,
+                                                                        form.pushButton_3, form.pushButton_4}) {
+        const QString text = widget->property("text").toString();
+        QTextLayout layout(text, widget->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            for (quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(text + QStringLiteral(" in ") + run.rawFont().familyName()));
+        }
+    }
 }
 
 QTEST_MAIN(MainFormTest)

@@ -1,17 +1,19 @@
 #include "droppedpath.h"
 #include "mainwindow.h"
 #include "modalanswers.h"
+#include "scratchfolder.h"
 #include "testsupport.h"
-#include "userprofile.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
+
+#include <functional>
 
 using namespace testsupport;
 
@@ -21,11 +23,18 @@ class FolderOpenRecorder : public QObject
     Q_OBJECT
 
 public:
+    FolderOpenRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderOpenRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
     QList<QUrl> opened;
 
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
+
+// Arranges the files of one case and returns the button whose press should fail on them.
+using FailingPress = std::function<QPushButton *(const ScratchFolder &, MainWindow &)>;
+Q_DECLARE_METATYPE(FailingPress)
 
 class MainWindowActionsTest : public QObject
 {
@@ -39,35 +48,46 @@ private slots:
     void missingFoldersAreWarnedAbout();
     void automaticButtonExportsThroughTheIndex();
     void manualButtonExportsTheTypedFolder();
+    void returnInThePathFieldIsAPressOfManualExport();
     void failedRunShowsItsMessage_data();
     void failedRunShowsItsMessage();
     void twoQuickPressesGiveTwoWholeRuns();
-    void closingWaitsForTheRunningExport();
+    void busyCursorWhileExportsRunOrWait_data();
+    void busyCursorWhileExportsRunOrWait();
+    void closingDropsWaitingExportsAndFinishesTheRunningOne();
     void folderButtonOpensTheDraftsRoot();
     void dragNamesTheDraftFolder_data();
     void dragNamesTheDraftFolder();
+    void dragWithoutLocalFiles_data();
+    void dragWithoutLocalFiles();
     void dragMovesAndDropsClearTheLog();
+    void filesDroppedOnTheFieldsActAsOnTheWindow_data();
+    void filesDroppedOnTheFieldsActAsOnTheWindow();
+    void textDroppedOnThePathFieldIsInserted();
     void parentFolderText_data();
     void parentFolderText();
     void donationDialog();
 
 private:
-    QString makeDraft(const QString &name, int subtitles, const QByteArray &word = "字幕") const;
-    QString makeDraftsRoot(const QString &draftFolder) const;
+    QString makeDraft(const QString &name, int subtitles, const QByteArray &word = "字幕") const
+    {
+        return m_folder->draft(name, numberedDraft(subtitles, word, 2'000'000, 1'500'000));
+    }
+    QString makeDraftsRoot(const QString &draftFolder) const
+    {
+        return ScratchFolder::draftsRoot(m_window->json_root_path, draftFolder);
+    }
+    // Sends a drag of `data` over `target`: enter, move, drop. Returns whether the enter was accepted.
+    static bool dragOver(QWidget *target, QMimeData &data);
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    std::unique_ptr<QTemporaryDir> m_temp;
+    std::unique_ptr<ScratchFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
-    QString m_previousFolder;
 };
 
 void MainWindowActionsTest::init()
 {
-    m_temp = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("work")));
-    m_previousFolder = QDir::currentPath();
-    // Away from Windows the window's drafts root, "C:/Users/...", is relative to this folder.
-    QVERIFY(QDir::setCurrent(m_temp->filePath(QStringLiteral("work"))));
+    m_folder = std::make_unique<ScratchFolder>();
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -76,24 +96,20 @@ void MainWindowActionsTest::init()
 void MainWindowActionsTest::cleanup()
 {
     m_window.reset(); // waits for its workers
-    QDir::setCurrent(m_previousFolder);
-    m_temp.reset();
+    m_folder.reset();
 }
 
-QString MainWindowActionsTest::makeDraft(const QString &name, int subtitles, const QByteArray &word) const
+bool MainWindowActionsTest::dragOver(QWidget *target, QMimeData &data)
 {
-    return writeDraft(m_temp->filePath(QStringLiteral("草稿/") + name),
-                      numberedDraft(subtitles, word, 2'000'000, 1'500'000));
-}
-
-QString MainWindowActionsTest::makeDraftsRoot(const QString &draftFolder) const
-{
-    const QString root = m_window->json_root_path;
-    if (!QDir().mkpath(root))
-        qFatal("cannot create the drafts root");
-    writeFile(root + QStringLiteral("root_meta_info.json"),
-              R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(draftFolder.toUtf8()) + "}]}");
-    return root;
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(enter.isAccepted()); // as Qt carries it over
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted();
 }
 
 void MainWindowActionsTest::missingFoldersAreWarnedAbout_data()
@@ -114,14 +130,12 @@ void MainWindowActionsTest::missingFoldersAreWarnedAbout()
     QFETCH(QString, typedPath);
     QFETCH(QString, warning);
     FolderOpenRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     m_window->lineEdit->setText(typedPath);
     m_window->xianshi1(QStringLiteral("earlier line"));
 
     const QList<ModalSeen> seen
         = answerModals([&] { press(m_window->findChild<QPushButton *>(button)); });
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("警告"));
     QCOMPARE(seen[0].text, warning);
@@ -151,38 +165,54 @@ void MainWindowActionsTest::manualButtonExportsTheTypedFolder()
     QVERIFY(QFile::exists(QStringLiteral("字幕.srt")));
 }
 
+void MainWindowActionsTest::returnInThePathFieldIsAPressOfManualExport()
+{
+    m_window->lineEdit->setFocus();
+    const QList<ModalSeen> seen = answerModals([&] { QTest::keyClick(m_window->lineEdit, Qt::Key_Return); }, 1);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, QStringLiteral("字幕目录地址不正确"));
+
+    m_window->lineEdit->setText(makeDraft(QStringLiteral("回车"), 1, "回车"));
+    QTest::keyClick(m_window->lineEdit, Qt::Key_Return);
+    QTRY_COMPARE(m_window->plainTextEdit->toPlainText(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,500\n回车1\n\n"));
+}
+
 void MainWindowActionsTest::failedRunShowsItsMessage_data()
 {
-    QTest::addColumn<QString>("setup");
+    QTest::addColumn<FailingPress>("failingPress");
     QTest::addColumn<QString>("message");
-    QTest::newRow("folder without a draft") << "empty" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("a file instead of a folder") << "file" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("24 hours") << "day" << QStringLiteral("暂不支持超过24小时的字幕文件转换");
-    QTest::newRow("index names a missing draft") << "auto" << QStringLiteral("不存在");
+
+    const auto manualOn = [](MainWindow &window, const QString &path) {
+        window.lineEdit->setText(path);
+        return window.pushButton_2;
+    };
+    QTest::newRow("folder without a draft") << FailingPress([=](const ScratchFolder &f, MainWindow &w) {
+        QDir().mkpath(f.path(QStringLiteral("草稿/空")));
+        return manualOn(w, f.path(QStringLiteral("草稿/空")));
+    }) << QStringLiteral("无法打开草稿文件");
+    QTest::newRow("a file instead of a folder") << FailingPress([=](const ScratchFolder &f, MainWindow &w) {
+        QDir().mkpath(f.path(QStringLiteral("草稿")));
+        writeFile(f.path(QStringLiteral("草稿/notes.txt")), "x");
+        return manualOn(w, f.path(QStringLiteral("草稿/notes.txt")));
+    }) << QStringLiteral("无法打开草稿文件");
+    QTest::newRow("24 hours") << FailingPress([=](const ScratchFolder &f, MainWindow &w) {
+        return manualOn(w, f.draft(QStringLiteral("长"), draftJson({{"0", "86400000000"}}, {fontMarkup("x")})));
+    }) << QStringLiteral("暂不支持超过24小时的字幕文件转换");
+    QTest::newRow("index names a missing draft") << FailingPress([](const ScratchFolder &f, MainWindow &w) {
+        ScratchFolder::draftsRoot(w.json_root_path, f.path(QStringLiteral("已删除")));
+        return w.pushButton;
+    }) << QStringLiteral("不存在");
 }
 
 void MainWindowActionsTest::failedRunShowsItsMessage()
 {
-    QFETCH(QString, setup);
+    QFETCH(FailingPress, failingPress);
     QFETCH(QString, message);
-    QString path = m_temp->filePath(QStringLiteral("草稿/空"));
-    QVERIFY(QDir().mkpath(path));
-    if (setup == QLatin1String("file")) {
-        path += QStringLiteral("/notes.txt");
-        writeFile(path, "x");
-    } else if (setup == QLatin1String("day")) {
-        writeDraft(path, draftJson({{"0", "86400000000"}}, {fontMarkup("x")}));
-    }
-    QPushButton *button = m_window->pushButton_2;
-    if (setup == QLatin1String("auto")) {
-        makeDraftsRoot(m_temp->filePath(QStringLiteral("已删除")));
-        button = m_window->pushButton;
-    }
-    m_window->lineEdit->setText(path);
+    QPushButton *button = failingPress(*m_folder, *m_window);
 
     const QList<ModalSeen> seen = answerModals([&] { press(button); }, 1);
-    QCOMPARE(seen.size(), 1);
 
+    QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("警告"));
     QVERIFY2(seen[0].text.contains(message), qPrintable(seen[0].text));
     QVERIFY(m_window->plainTextEdit->toPlainText().isEmpty());
@@ -206,54 +236,82 @@ void MainWindowActionsTest::twoQuickPressesGiveTwoWholeRuns()
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("乙1\n乙2\n"));
 }
 
-void MainWindowActionsTest::closingWaitsForTheRunningExport()
+void MainWindowActionsTest::busyCursorWhileExportsRunOrWait_data()
 {
-    m_window->lineEdit->setText(makeDraft(QStringLiteral("长"), 20'000, "长"));
+    QTest::addColumn<QByteArray>("secondDraft");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("both succeed") << numberedDraft(2, "乙") << 0;
+    QTest::newRow("the last one fails") << QByteArray("not json") << 1;
+}
+
+void MainWindowActionsTest::busyCursorWhileExportsRunOrWait()
+{
+    QFETCH(QByteArray, secondDraft);
+    QFETCH(int, warnings);
+    const QString big = makeDraft(QStringLiteral("甲"), 3000, "甲");
+    const QString second = m_folder->draft(QStringLiteral("乙"), secondDraft);
+    QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::ArrowCursor);
+
+    m_window->lineEdit->setText(big);
+    press(m_window->pushButton_2);
+    QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::BusyCursor);
+    m_window->lineEdit->setText(second);
+    const QList<ModalSeen> seen = answerModals([&] {
+        press(m_window->pushButton_2); // waits behind the first
+        QCOMPARE(m_window->cursor().shape(), Qt::BusyCursor);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->cursor().shape(), Qt::ArrowCursor, 60'000);
+    }, warnings);
+
+    QCOMPARE(seen.size(), warnings);
+    QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::ArrowCursor);
+}
+
+void MainWindowActionsTest::closingDropsWaitingExportsAndFinishesTheRunningOne()
+{
+    m_window->lineEdit->setText(makeDraft(QStringLiteral("长"), 3000, "长"));
+    press(m_window->pushButton_2);
+    m_window->lineEdit->setText(makeDraft(QStringLiteral("短"), 2, "短"));
     press(m_window->pushButton_2);
     m_window->close();
-    m_window.reset(); // must neither crash nor cut the export short
+    m_window.reset(); // must neither crash nor cut the running export short
 
-    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 20'000);
-    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("长20000\n\n")));
+    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 3000);
+    QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("长3000\n\n"))); // not the queued one's
 }
 
 void MainWindowActionsTest::folderButtonOpensTheDraftsRoot()
 {
-    const QString root = makeDraftsRoot(QStringLiteral("x"));
+    makeDraftsRoot(QStringLiteral("x"));
     FolderOpenRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
 
     const QList<ModalSeen> seen = answerModals([&] { press(m_window->pushButton_3); });
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QVERIFY(seen.isEmpty());
-    QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(root)});
+    QCOMPARE(recorder.opened.size(), 1);
+    // Away from Windows the drafts root is relative; the file manager needs the whole path.
+    const QFileInfo opened(recorder.opened.first().toLocalFile());
+    QVERIFY2(opened.isAbsolute() && opened.isDir(), qPrintable(recorder.opened.first().toString()));
+    QCOMPARE(opened.canonicalFilePath(), QFileInfo(m_window->json_root_path).canonicalFilePath());
 }
 
 void MainWindowActionsTest::dragNamesTheDraftFolder_data()
 {
-    QTest::addColumn<QStringList>("items"); // relative to the temporary folder; "http:" kept as is
-    QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QString>("pathField"); // relative to the temporary folder; "=" the field as it was
+    QTest::addColumn<QStringList>("items"); // inside the temporary folder
+    QTest::addColumn<QString>("pathField"); // inside the temporary folder
 
-    QTest::newRow("a draft folder") << QStringList{QStringLiteral("草稿/拖入")} << true << QStringLiteral("草稿/拖入");
+    QTest::newRow("a draft folder") << QStringList{QStringLiteral("草稿/拖入")} << QStringLiteral("草稿/拖入");
     QTest::newRow("a file inside a draft")
-        << QStringList{QStringLiteral("草稿/拖入/draft_content.json")} << true << QStringLiteral("草稿/拖入");
+        << QStringList{QStringLiteral("草稿/拖入/draft_content.json")} << QStringLiteral("草稿/拖入");
     QTest::newRow("several items: the first counts")
-        << QStringList{QStringLiteral("草稿/拖入/draft_content.json"), QStringLiteral("草稿")} << true
-        << QStringLiteral("草稿/拖入");
-    QTest::newRow("a path naming nothing") << QStringList{QStringLiteral("草稿/没有")} << true << QStringLiteral("草稿/没有");
-    QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.com/a.json")} << true << QString();
-    QTest::newRow("no address at all") << QStringList() << false << QStringLiteral("=");
+        << QStringList{QStringLiteral("草稿/拖入/draft_content.json"), QStringLiteral("草稿")} << QStringLiteral("草稿/拖入");
+    QTest::newRow("a path naming nothing") << QStringList{QStringLiteral("草稿/没有")} << QStringLiteral("草稿/没有");
 }
 
 void MainWindowActionsTest::dragNamesTheDraftFolder()
 {
     QFETCH(QStringList, items);
-    QFETCH(bool, accepted);
     QFETCH(QString, pathField);
     makeDraft(QStringLiteral("拖入"), 1);
-    const QString base = m_temp->path() + QLatin1Char('/');
     m_window->lineEdit->setText(QStringLiteral("之前的路径"));
     m_window->xianshi1(QStringLiteral("earlier line"));
     QTRY_VERIFY(!m_window->plainTextEdit->toPlainText().isEmpty());
@@ -261,26 +319,49 @@ void MainWindowActionsTest::dragNamesTheDraftFolder()
     QMimeData data;
     QList<QUrl> urls;
     for (const QString &item : items)
-        urls << (item.startsWith(QLatin1String("http:")) ? QUrl(item) : QUrl::fromLocalFile(base + item));
-    if (urls.isEmpty())
-        data.setText(QStringLiteral("some text"));
-    else
+        urls << QUrl::fromLocalFile(m_folder->path(item));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &enter);
+
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(m_window->lineEdit->text(), m_folder->path(pathField));
+    QVERIFY(m_window->plainTextEdit->toPlainText().isEmpty());
+}
+
+void MainWindowActionsTest::dragWithoutLocalFiles_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("pathField");
+
+    QTest::newRow("a web address: an empty path") << QList<QUrl>{QUrl(QStringLiteral("http://example.com/a.json"))}
+                                                  << true << QString();
+    QTest::newRow("text alone: the field is kept") << QList<QUrl>() << false << QStringLiteral("之前的路径");
+}
+
+void MainWindowActionsTest::dragWithoutLocalFiles()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(bool, accepted);
+    QFETCH(QString, pathField);
+    m_window->lineEdit->setText(QStringLiteral("之前的路径"));
+    QMimeData data;
+    data.setText(QStringLiteral("some text"));
+    if (!urls.isEmpty())
         data.setUrls(urls);
+
     QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_window.get(), &enter);
 
     QCOMPARE(enter.isAccepted(), accepted);
-    const QString expected = pathField == QLatin1String("=") ? QStringLiteral("之前的路径")
-        : pathField.isEmpty()                                 ? QString()
-                                                              : base + pathField;
-    QCOMPARE(m_window->lineEdit->text(), expected);
-    QVERIFY(m_window->plainTextEdit->toPlainText().isEmpty());
+    QCOMPARE(m_window->lineEdit->text(), pathField);
 }
 
 void MainWindowActionsTest::dragMovesAndDropsClearTheLog()
 {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(m_temp->path())});
+    data.setUrls({QUrl::fromLocalFile(m_folder->path(QString()))});
     QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_window.get(), &enter);
 
@@ -296,7 +377,42 @@ void MainWindowActionsTest::dragMovesAndDropsClearTheLog()
     QApplication::sendEvent(m_window.get(), &drop);
     QVERIFY(m_window->plainTextEdit->toPlainText().isEmpty());
     QVERIFY(!drop.isAccepted()); // the dragged files are neither copied nor moved
-    QCOMPARE(m_window->lineEdit->text(), m_temp->path());
+    QCOMPARE(QDir(m_window->lineEdit->text()), QDir(m_folder->path(QString())));
+}
+
+void MainWindowActionsTest::filesDroppedOnTheFieldsActAsOnTheWindow_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("path field") << "lineEdit";
+    QTest::newRow("log pane") << "plainTextEdit";
+}
+
+void MainWindowActionsTest::filesDroppedOnTheFieldsActAsOnTheWindow()
+{
+    QFETCH(QString, target);
+    const QString draft = makeDraft(QStringLiteral("拖到框里"), 1);
+    m_window->lineEdit->setText(QStringLiteral("之前的路径"));
+    m_window->xianshi1(QStringLiteral("earlier line"));
+    QTRY_VERIFY(!m_window->plainTextEdit->toPlainText().isEmpty());
+    QWidget *widget = m_window->findChild<QWidget *>(target);
+    if (auto *pane = qobject_cast<QPlainTextEdit *>(widget))
+        widget = pane->viewport(); // where the pane takes its drags
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(draft + QStringLiteral("/draft_content.json"))});
+    QVERIFY(dragOver(widget, data));
+
+    QCOMPARE(m_window->lineEdit->text(), draft);
+    QVERIFY(m_window->plainTextEdit->toPlainText().isEmpty());
+}
+
+void MainWindowActionsTest::textDroppedOnThePathFieldIsInserted()
+{
+    m_window->lineEdit->clear();
+    QMimeData data;
+    data.setText(QStringLiteral("D:/草稿"));
+    QVERIFY(dragOver(m_window->lineEdit, data));
+    QCOMPARE(m_window->lineEdit->text(), QStringLiteral("D:/草稿"));
 }
 
 void MainWindowActionsTest::parentFolderText_data()

@@ -1,11 +1,13 @@
-#include "sdhqzm1.h"
+#include "automaticworker.h"
+#include "manualworker.h"
+#include "scratchfolder.h"
 #include "testsupport.h"
-#include "zdhqzm1.h"
 
-#include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using namespace testsupport;
 
@@ -38,51 +40,41 @@ Delivery runToEnd(Worker &worker)
     return delivery;
 }
 
+Delivery runWorker(QThread &worker)
+{
+    if (auto *manual = qobject_cast<sdhqzm1 *>(&worker))
+        return runToEnd(*manual);
+    return runToEnd(*qobject_cast<zdhqzm1 *>(&worker));
+}
+
+// Arranges the files of one case and returns the worker that should fail on them.
+using FailingRun = std::function<std::unique_ptr<QThread>(const ScratchFolder &)>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(FailingRun)
 
 class WorkersTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { m_folder = std::make_unique<ScratchFolder>(); }
+    void cleanup() { m_folder.reset(); }
 
     void manualRunSendsEveryEntryAfterBothFiles();
     void automaticRunFindsTheDraftThroughTheIndex();
     void emptyDraftSendsNothing();
     void failedRunsTellWhyAndSendNothing_data();
     void failedRunsTellWhyAndSendNothing();
-    void runsTakeTurnsInCreationOrder();
 
 private:
-    QString draft(const QString &name, const QByteArray &json) const
-    {
-        return writeDraft(m_temp->filePath(QStringLiteral("草稿/") + name), json);
-    }
-
-    std::unique_ptr<QTemporaryDir> m_temp;
-    QString m_previousFolder;
+    std::unique_ptr<ScratchFolder> m_folder;
 };
-
-void WorkersTest::init()
-{
-    m_temp = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("work")));
-    m_previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_temp->filePath(QStringLiteral("work"))));
-}
-
-void WorkersTest::cleanup()
-{
-    QDir::setCurrent(m_previousFolder);
-    m_temp.reset();
-}
 
 void WorkersTest::manualRunSendsEveryEntryAfterBothFiles()
 {
-    sdhqzm1 worker(draft(QStringLiteral("三条"), numberedDraft(3, "字幕")));
+    sdhqzm1 worker(m_folder->draft(QStringLiteral("三条"), numberedDraft(3, "字幕")));
     const Delivery delivery = runToEnd(worker);
 
     QCOMPARE(delivery.failures, QStringList());
@@ -95,13 +87,8 @@ void WorkersTest::manualRunSendsEveryEntryAfterBothFiles()
 
 void WorkersTest::automaticRunFindsTheDraftThroughTheIndex()
 {
-    const QString root = m_temp->filePath(QStringLiteral("root/"));
-    QVERIFY(QDir().mkpath(root));
-    writeFile(root + QStringLiteral("root_meta_info.json"),
-              R"({"all_draft_store":[{"draft_fold_path":)"
-                  + jsonString(draft(QStringLiteral("自动"), numberedDraft(2, "自动")).toUtf8()) + "}]}");
-
-    zdhqzm1 worker(root);
+    const QString draft = m_folder->draft(QStringLiteral("自动"), numberedDraft(2, "自动"));
+    zdhqzm1 worker(ScratchFolder::draftsRoot(m_folder->path(QStringLiteral("root/")), draft));
     const Delivery delivery = runToEnd(worker);
 
     QCOMPARE(delivery.failures, QStringList());
@@ -111,7 +98,7 @@ void WorkersTest::automaticRunFindsTheDraftThroughTheIndex()
 
 void WorkersTest::emptyDraftSendsNothing()
 {
-    sdhqzm1 worker(draft(QStringLiteral("空"), draftJson({}, {})));
+    sdhqzm1 worker(m_folder->draft(QStringLiteral("空"), draftJson({}, {})));
     const Delivery delivery = runToEnd(worker);
     QVERIFY(delivery.entries.isEmpty());
     QVERIFY(delivery.failures.isEmpty());
@@ -120,86 +107,54 @@ void WorkersTest::emptyDraftSendsNothing()
 
 void WorkersTest::failedRunsTellWhyAndSendNothing_data()
 {
-    QTest::addColumn<bool>("automatic");
-    QTest::addColumn<QString>("setup");
+    QTest::addColumn<FailingRun>("run");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("draft folder removed after the press") << false << "missing" << QStringLiteral("不存在");
-    QTest::newRow("draft that is not JSON") << false << "notjson" << QStringLiteral("不是有效的 JSON");
-    QTest::newRow("24 hours") << false << "day" << QStringLiteral("暂不支持超过24小时的字幕文件转换");
-    QTest::newRow("drafts root removed") << true << "noroot" << QStringLiteral("未找到剪映草稿目录");
-    QTest::newRow("root without an index") << true << "noindex" << QStringLiteral("没有草稿索引文件");
-    QTest::newRow("index without drafts") << true << "nodrafts" << QStringLiteral("还没有草稿");
-    QTest::newRow("indexed draft folder missing") << true << "gone" << QStringLiteral("草稿文件夹");
+    const auto manual = [](const QString &folder) { return std::make_unique<sdhqzm1>(folder); };
+    const auto automatic = [](const QString &root) { return std::make_unique<zdhqzm1>(root); };
+    const auto root = [](const ScratchFolder &f) { return f.path(QStringLiteral("root/")); };
+    const auto index = [root](const ScratchFolder &f, const QByteArray &json) {
+        QDir().mkpath(root(f));
+        writeFile(root(f) + QStringLiteral("index.json"), json);
+        return root(f);
+    };
+
+    QTest::newRow("draft folder removed after the press")
+        << FailingRun([=](const ScratchFolder &f) { return manual(f.path(QStringLiteral("草稿/不存在"))); })
+        << QStringLiteral("不存在");
+    QTest::newRow("draft that is not JSON")
+        << FailingRun([=](const ScratchFolder &f) { return manual(f.draft(QStringLiteral("坏"), "aGVsbG8=")); })
+        << QStringLiteral("不是有效的 JSON");
+    QTest::newRow("24 hours") << FailingRun([=](const ScratchFolder &f) {
+        return manual(f.draft(QStringLiteral("长"), draftJson({{"86400000000", "1"}}, {fontMarkup("x")})));
+    }) << QStringLiteral("暂不支持超过24小时的字幕文件转换");
+    QTest::newRow("drafts root removed")
+        << FailingRun([=](const ScratchFolder &f) { return automatic(root(f)); }) << QStringLiteral("未找到剪映草稿目录");
+    QTest::newRow("root without an index") << FailingRun([=](const ScratchFolder &f) {
+        QDir().mkpath(root(f));
+        return automatic(root(f));
+    }) << QStringLiteral("没有草稿索引文件");
+    QTest::newRow("index without drafts") << FailingRun([=](const ScratchFolder &f) {
+        return automatic(index(f, R"({"all_draft_store":[]})"));
+    }) << QStringLiteral("还没有草稿");
+    QTest::newRow("indexed draft folder missing") << FailingRun([=](const ScratchFolder &f) {
+        return automatic(ScratchFolder::draftsRoot(root(f), f.path(QStringLiteral("草稿/不存在"))));
+    }) << QStringLiteral("草稿文件夹");
 }
 
 void WorkersTest::failedRunsTellWhyAndSendNothing()
 {
-    QFETCH(bool, automatic);
-    QFETCH(QString, setup);
+    QFETCH(FailingRun, run);
     QFETCH(QString, message);
     writeFile(QStringLiteral("字幕.srt"), "旧");
 
-    const QString root = m_temp->filePath(QStringLiteral("root/"));
-    if (setup != QLatin1String("noroot"))
-        QVERIFY(QDir().mkpath(root));
-    const auto index = [&root](const QByteArray &json) { writeFile(root + QStringLiteral("index.json"), json); };
-    QString folder = m_temp->filePath(QStringLiteral("草稿/不存在"));
-    if (setup == QLatin1String("notjson"))
-        folder = draft(QStringLiteral("坏"), "aGVsbG8=");
-    else if (setup == QLatin1String("day"))
-        folder = draft(QStringLiteral("长"), draftJson({{"86400000000", "1"}}, {fontMarkup("x")}));
-    else if (setup == QLatin1String("nodrafts"))
-        index(R"({"all_draft_store":[]})");
-    else if (setup == QLatin1String("gone"))
-        index(R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(folder.toUtf8()) + "}]}");
-
-    Delivery delivery;
-    if (automatic) {
-        zdhqzm1 worker(root);
-        delivery = runToEnd(worker);
-    } else {
-        sdhqzm1 worker(folder);
-        delivery = runToEnd(worker);
-    }
+    const std::unique_ptr<QThread> worker = run(*m_folder);
+    const Delivery delivery = runWorker(*worker);
 
     QVERIFY(delivery.entries.isEmpty());
     QCOMPARE(delivery.failures.size(), 1);
     QVERIFY2(delivery.failures.first().contains(message), qPrintable(delivery.failures.first()));
     QCOMPARE(readFile(QStringLiteral("字幕.srt")), QByteArray("旧"));
-}
-
-void WorkersTest::runsTakeTurnsInCreationOrder()
-{
-    // The first worker has far more to do, and the second is started before it: the second still
-    // waits for its turn, so no two conversions write the files at once and the entries of each
-    // run arrive together.
-    sdhqzm1 first(draft(QStringLiteral("大"), numberedDraft(20'000, "甲")));
-    {
-        sdhqzm1 neverStarted(draft(QStringLiteral("无"), numberedDraft(1, "丙"))); // must not hold anyone up
-    }
-    sdhqzm1 second(draft(QStringLiteral("小"), numberedDraft(3, "乙")));
-
-    QStringList arrivals;
-    for (sdhqzm1 *worker : {&first, &second}) {
-        connect(worker, &sdhqzm1::_signal1, this, [&arrivals](const QString &entry) { arrivals << entry; },
-                Qt::QueuedConnection);
-    }
-    QSignalSpy firstDone(&first, &QThread::finished);
-    QSignalSpy secondDone(&second, &QThread::finished);
-    second.start();
-    QTest::qWait(50);
-    QVERIFY(second.isRunning()); // waiting, not converting
-    first.start();
-    QVERIFY(firstDone.wait(60'000));
-    QVERIFY(secondDone.count() == 1 || secondDone.wait(60'000));
-    QTRY_COMPARE(arrivals.size(), 20'003);
-
-    for (int i = 0; i < 20'000; ++i)
-        QVERIFY(arrivals.at(i).contains(QStringLiteral("甲")));
-    for (int i = 20'000; i < 20'003; ++i)
-        QVERIFY(arrivals.at(i).contains(QStringLiteral("乙")));
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("乙1\n乙2\n乙3\n"));
 }
 
 QTEST_GUILESS_MAIN(WorkersTest)

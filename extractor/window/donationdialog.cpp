@@ -1,4 +1,4 @@
-#include "dialog.h"
+#include "donationdialog.h"
 
 Dialog::Dialog(QWidget *parent)
     : QDialog(parent)

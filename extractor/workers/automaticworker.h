@@ -1,7 +1,5 @@
 #pragma once
 
-#include "conversionturns.h"
-
 #include <QThread>
 
 // zdhqzm1 ("自动获取字幕"): the automatic extraction worker. On its own thread it finds the draft
@@ -23,7 +21,4 @@ signals:
 
 protected:
     void run() override;
-
-private:
-    ConversionTicket m_ticket;
 };

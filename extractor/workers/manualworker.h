@@ -1,7 +1,5 @@
 #pragma once
 
-#include "conversionturns.h"
-
 #include <QThread>
 
 // sdhqzm1 ("手动获取字幕"): the manual extraction worker. On its own thread it converts the draft
@@ -23,7 +21,4 @@ signals:
 
 protected:
     void run() override;
-
-private:
-    ConversionTicket m_ticket;
 };

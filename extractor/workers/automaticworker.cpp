@@ -1,0 +1,16 @@
+#include "automaticworker.h"
+
+#include "draftsindex.h"
+#include "extractionrun.h"
+
+zdhqzm1::zdhqzm1(const QString &js_root_path)
+    : js_root_path(js_root_path)
+{
+}
+
+void zdhqzm1::run()
+{
+    run_extraction(*this, [this] { return draft_folder_from_index(js_root_path); },
+                   [this](const QString &entry) { emit _signal1(entry); },
+                   [this](const QString &message) { emit failed(message); });
+}

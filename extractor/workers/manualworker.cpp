@@ -1,0 +1,14 @@
+#include "manualworker.h"
+
+#include "extractionrun.h"
+
+sdhqzm1::sdhqzm1(const QString &js_path)
+    : js_path(js_path)
+{
+}
+
+void sdhqzm1::run()
+{
+    run_extraction(*this, [this] { return js_path; }, [this](const QString &entry) { emit _signal1(entry); },
+                   [this](const QString &message) { emit failed(message); });
+}
