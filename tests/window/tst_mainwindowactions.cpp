@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUuid>
 
 #include <functional>
 
@@ -83,12 +84,16 @@ private:
 
     std::unique_ptr<ScratchFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
+    QString m_login;
 };
 
 void MainWindowActionsTest::init()
 {
     m_folder = std::make_unique<ScratchFolder>();
-    m_window = std::make_unique<MainWindow>();
+    // A made-up login: on Windows the drafts root is then a folder under C:/Users that no real
+    // user has, so a test never overwrites someone's drafts index.
+    m_login = QStringLiteral("vellora-test-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    m_window = std::make_unique<MainWindow>(m_login, nullptr);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -97,6 +102,9 @@ void MainWindowActionsTest::cleanup()
 {
     m_window.reset(); // waits for its workers
     m_folder.reset();
+    const QString profile = QStringLiteral("C:/Users/") + m_login;
+    if (QDir::isAbsolutePath(profile))
+        QDir(profile).removeRecursively();
 }
 
 bool MainWindowActionsTest::dragOver(QWidget *target, QMimeData &data)
