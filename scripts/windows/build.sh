@@ -15,12 +15,14 @@ as_root() {
 # Qt, simdjson and libxml2 are built from Debian's source packages, which apt fetches only with a
 # deb-src line for each archive it already uses.
 ensure_source_packages() {
-    apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Version:' && return
-    local list=/etc/apt/sources.list.d/vellora-deb-src
-    if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
-        sed -n '/^Types:/s/.*/Types: deb-src/p; /^Types:/!p' /etc/apt/sources.list.d/*.sources \
-            | as_root tee "$list.sources" >/dev/null
-    fi
+    local found list=/etc/apt/sources.list.d/vellora-deb-src source
+    found=$(apt-cache showsrc qtbase-opensource-src 2>/dev/null || true)
+    case "$found" in *Version:*) return ;; esac
+    for source in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$source" ] && [ "$source" != "$list.sources" ] || continue
+        sed -n '/^Types:/s/.*/Types: deb-src/p; /^Types:/!p' "$source"
+        echo
+    done | as_root tee "$list.sources" >/dev/null
     if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
         sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee "$list.list" >/dev/null
     fi
@@ -35,6 +37,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # wine hands a Windows program no Unix QT_* variable; these reach it without the WINE prefix.
 export WINEQT_QPA_PLATFORM=offscreen
 export WINEQT_FORCE_STDERR_LOGGING=1
+# The offscreen platform looks for fonts beside Qt's libraries unless told where they are.
+export WINEQT_QPA_FONTDIR='C:\windows\Fonts'
 
 ensure_source_packages
 SECONDS=0

@@ -50,6 +50,7 @@ fetch_source() {
 # the fixes it backported from upstream, security fixes among them.
 apply_upstream_patches() {
     local dir=$1 patch
+    [ -f "$dir/debian/patches/series" ] || return 0
     while read -r patch; do
         case "$patch" in ''|'#'*) continue ;; esac
         patch -d "$dir" -p1 -s --forward < "$dir/debian/patches/$patch"

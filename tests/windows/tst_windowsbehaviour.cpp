@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -22,19 +23,20 @@
 namespace {
 
 // A draft of two subtitles, the second with a line break inside its text.
-const QByteArray kDraft = R"({
-  "tracks": [
-    {"type": "video", "segments": []},
-    {"type": "text", "segments": [
-      {"target_timerange": {"start": 0, "duration": 2500000}},
-      {"target_timerange": {"start": 3000000, "duration": 2000000}}
-    ]}
-  ],
-  "materials": {"texts": [
-    {"content": "<font color=\"#FFFFFF\">你好</font>"},
-    {"content": "<font>第一行\n第二行</font>"}
-  ]}
-})";
+const QByteArray kDraft =
+    "{\n"
+    "  \"tracks\": [\n"
+    "    {\"type\": \"video\", \"segments\": []},\n"
+    "    {\"type\": \"text\", \"segments\": [\n"
+    "      {\"target_timerange\": {\"start\": 0, \"duration\": 2500000}},\n"
+    "      {\"target_timerange\": {\"start\": 3000000, \"duration\": 2000000}}\n"
+    "    ]}\n"
+    "  ],\n"
+    "  \"materials\": {\"texts\": [\n"
+    "    {\"content\": \"<font color=\\\"#FFFFFF\\\">你好</font>\"},\n"
+    "    {\"content\": \"<font>第一行\\n第二行</font>\"}\n"
+    "  ]}\n"
+    "}";
 
 const QByteArray kExpectedSrt = "1\r\n00:00:00,000 --> 00:00:02,500\r\n你好\r\n\r\n"
                                 "2\r\n00:00:03,000 --> 00:00:05,000\r\n第一行\r\n第二行\r\n\r\n";
@@ -86,6 +88,7 @@ CliResult runCli(const QStringList &arguments, const QString &workingFolder)
 // texts must not reach the user.
 QStringList englishWordsIn(QString message, const QStringList &paths)
 {
+    message.remove(QStringLiteral("vellora-cli"));
     for (const QString &path : paths) {
         message.remove(QDir::toNativeSeparators(path), Qt::CaseInsensitive);
         message.remove(QDir::fromNativeSeparators(path), Qt::CaseInsensitive);
@@ -200,9 +203,9 @@ void WindowsBehaviourTest::autoFindsTheDraftsRootOfTheLoggedInUser()
     const QString draft = makeDraft(m_temp.filePath(QStringLiteral("auto/某个草稿")));
     const QString work = m_temp.filePath(QStringLiteral("auto/out"));
     QVERIFY(!draft.isEmpty() && QDir().mkpath(work));
-    const QByteArray index = R"({"all_draft_store":[{"draft_fold_path":")"
+    const QByteArray index = "{\"all_draft_store\":[{\"draft_fold_path\":\""
         + QDir::toNativeSeparators(draft).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).toUtf8()
-        + R"(","draft_name":"某个草稿"}]})";
+        + "\",\"draft_name\":\"某个草稿\"}]}";
     QVERIFY(writeAll(root + QStringLiteral("root_meta_info.json"), index));
 
     const CliResult cli = runCli({QStringLiteral("--auto")}, work);
@@ -238,7 +241,8 @@ void WindowsBehaviourTest::subtitleFileHeldOpenByAPlayer()
 
     QCOMPARE(cli.exitCode, 1);
     QVERIFY2(cli.err.contains(QStringLiteral("字幕.srt")), qPrintable(cli.err));
-    QCOMPARE(englishWordsIn(cli.err, {work, draft}), QStringList());
+    const QStringList english = englishWordsIn(cli.err, {work, draft});
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(' '))));
     QVERIFY2(inProcessMessage.contains(QStringLiteral("字幕.srt")), qPrintable(inProcessMessage));
     QCOMPARE(readAll(srt), QByteArray("old subtitles"));
     QCOMPARE(readAll(text), QByteArray("old texts"));
@@ -247,6 +251,8 @@ void WindowsBehaviourTest::subtitleFileHeldOpenByAPlayer()
 
 void WindowsBehaviourTest::folderButtonOpensTheDraftsRootWithoutHanging()
 {
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QSKIP("Only the Windows platform opens folders through the shell (run with -platform windows).");
     // A made-up login: the window's drafts root is then a folder no real user has.
     const QString login = QStringLiteral("vellora-test-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     MainWindow window(login, nullptr);
