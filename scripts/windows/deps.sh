@@ -68,6 +68,22 @@ keep_licences() {
     return 0
 }
 
+# Qt's licence and the notices of the libraries it bundles and links in, each kept at its path
+# inside its library's folder (some folders hold names that differ only in case).
+collect_qt_licences() {
+    local src=$1 dest=$2 third name
+    keep_licences "$src" "$dest" LICENSE.LGPL3 LICENSE.GPL3
+    for third in "$src/src/3rdparty"/*/; do
+        name=$(basename "$third")
+        case "$name" in
+            android|angle|dbus-ifaces|freebsd|forkfd|gradle|libjpeg|wasm|xcb|VulkanMemoryAllocator) continue ;;
+        esac
+        mkdir -p "$dest/3rdparty/$name"
+        (cd "$third" && find . -maxdepth 2 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' \
+            -o -iname 'ftl.txt' -o -name qt_attribution.json \) -exec cp --parents {} "$dest/3rdparty/$name/" \;)
+    done
+}
+
 key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 
 build_qt() {
@@ -86,17 +102,7 @@ build_qt() {
         || { tail -40 "$work/configure.log" >&2; exit 1; }
     make -C "$work/build" -j"$JOBS" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
     make -C "$work/build" install >/dev/null
-    keep_licences "$work/src" "$prefix/licenses" LICENSE.LGPL3 LICENSE.GPL3
-    # The libraries Qt bundles and links in, each with its notice.
-    local third
-    for third in "$work/src/src/3rdparty"/*/; do
-        case "$(basename "$third")" in
-            android|angle|dbus-ifaces|freebsd|forkfd|gradle|libjpeg|wasm|xcb|VulkanMemoryAllocator) continue ;;
-        esac
-        mkdir -p "$prefix/licenses/3rdparty/$(basename "$third")"
-        find "$third" -maxdepth 2 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' -o -iname 'ftl.txt' \
-            -o -name qt_attribution.json \) -exec cp {} "$prefix/licenses/3rdparty/$(basename "$third")/" \;
-    done
+    collect_qt_licences "$work/src" "$prefix/licenses"
     touch "$prefix/.complete"
     rm -rf "$work"
 }

@@ -36,6 +36,10 @@ cp -r "$LIBXML2_PREFIX/licenses" "$stage/licenses/libxml2"
 mkdir -p "$stage/licenses/mingw-w64"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64/copyright"
 
+# Windows cannot hold two names that differ only in case side by side.
+clashes=$(cd "$stage" && find . | tr '[:upper:]' '[:lower:]' | sort | uniq -d)
+[ -z "$clashes" ] || { echo "package.sh: names that differ only in case: $clashes" >&2; exit 1; }
+
 # Python's zipfile marks non-ASCII names as UTF-8, which Windows' own zip support reads.
 (cd "$BUILD/package" && /usr/bin/python3 -m zipfile -c "../$name.zip" "$name")
 ls -l "$stage"/*.exe "$BUILD/$name.zip" | awk '{print $5, $NF}' >&2
