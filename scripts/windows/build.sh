@@ -62,6 +62,17 @@ echo "Vellora for Windows built in ${SECONDS} s" >&2
 SECONDS=0
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 600
 echo "Tests under wine passed in ${SECONDS} s" >&2
-wineserver -k || true
 
 bash scripts/windows/package.sh "$BUILD" "$QT_PREFIX" "$SIMDJSON_PREFIX" "$LIBXML2_PREFIX"
+
+# What users get: the unpacked zip, each program alone in a folder of its own.
+unpacked=$BUILD/unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked/cli" "$unpacked/window"
+/usr/bin/python3 -m zipfile -e "$BUILD"/Vellora-*-win64.zip "$unpacked"
+package=$(echo "$unpacked"/Vellora-*-win64)
+mv "$package/vellora-cli.exe" "$unpacked/cli/" && mv "$package/vellora.exe" "$unpacked/window/"
+(cd "$package" && wine "$unpacked/cli/vellora-cli.exe" --auto --root '示例草稿\JianyingPro Drafts' >/dev/null)
+grep -q '^1'$'\r''$' "$package/字幕.srt" || { echo "the packed vellora-cli.exe did not export the sample" >&2; exit 1; }
+xvfb-run -a /usr/bin/python3 tests/windows/wine_window.py wine "$unpacked/window/vellora.exe"
+wineserver -k || true
+echo "The packed programs run alone under wine" >&2
