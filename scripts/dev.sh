@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev libgumbo-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev libxml2-dev)
 # The real window is started once in a virtual X server by the tests.
 TEST_PACKAGES=(xvfb xauth python3 python3-xlib)
 BENCH_PACKAGES=(hyperfine time python3)

@@ -2,7 +2,9 @@
 
 #include "jsonfile.h"
 
-#include <gumbo.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <simdjson.h>
 
 #include <algorithm>
@@ -19,76 +21,53 @@ constexpr size_t kMaxContentBytes = 1024 * 1024;
 // default for threads on Windows.
 constexpr size_t kMaxMarkupTags = 4096;
 
-bool isText(const GumboNode *node)
+bool isText(const xmlNode *node)
 {
-    return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE
-        || node->type == GUMBO_NODE_CDATA;
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
 }
 
-bool isElement(const GumboNode *node)
+// The next node after `node` in document order, staying inside `top`. Walking by the tree's own
+// links needs no stack, however deep a user's file nests.
+const xmlNode *nextInDocumentOrder(const xmlNode *node, const xmlNode *top, bool descend = true)
 {
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
-const GumboVector *childrenOf(const GumboNode *node)
-{
-    if (node->type == GUMBO_NODE_DOCUMENT)
-        return &node->v.document.children;
-    if (isElement(node))
-        return &node->v.element.children;
+    if (descend && node->type == XML_ELEMENT_NODE && node->children)
+        return node->children;
+    for (; node && node != top; node = node->parent) {
+        if (node->next)
+            return node->next;
+    }
     return nullptr;
 }
 
-// Depth-first, in document order, with an explicit stack: contents come from users' files and
-// may nest deeper than the call stack would allow.
-template<typename Visit>
-void walkInDocumentOrder(const GumboNode *top, Visit visit)
+const xmlNode *firstFontElement(const xmlDoc *document)
 {
-    std::vector<const GumboNode *> pending{top};
-    while (!pending.empty()) {
-        const GumboNode *node = pending.back();
-        pending.pop_back();
-        if (!visit(node))
-            return;
-        if (const GumboVector *children = childrenOf(node)) {
-            for (unsigned i = children->length; i > 0; --i)
-                pending.push_back(static_cast<const GumboNode *>(children->data[i - 1]));
-        }
+    for (const xmlNode *node = document->children; node; node = nextInDocumentOrder(node, nullptr)) {
+        // The HTML parser lower-cases element names, so <FONT> arrives as "font".
+        if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST "font"))
+            return node;
     }
+    return nullptr;
 }
 
-const GumboNode *firstFontElement(const GumboNode *root)
-{
-    const GumboNode *font = nullptr;
-    walkInDocumentOrder(root, [&font](const GumboNode *node) {
-        if (isElement(node) && node->v.element.tag == GUMBO_TAG_FONT)
-            font = node;
-        return font == nullptr;
-    });
-    return font;
-}
-
-QString textOf(const GumboNode *font)
+QString textOf(const xmlNode *font)
 {
     // The usual case: a chain of elements with one child each, ending in one text.
-    for (const GumboNode *node = font;;) {
-        const GumboVector &children = node->v.element.children;
-        if (children.length != 1)
+    for (const xmlNode *node = font;;) {
+        const xmlNode *child = node->children;
+        if (!child || child->next)
             break;
-        const auto *child = static_cast<const GumboNode *>(children.data[0]);
         if (isText(child))
-            return QString::fromUtf8(child->v.text.text);
-        if (!isElement(child))
+            return QString::fromUtf8(reinterpret_cast<const char *>(child->content));
+        if (child->type != XML_ELEMENT_NODE)
             break;
         node = child;
     }
 
     QByteArray all;
-    walkInDocumentOrder(font, [&all](const GumboNode *node) {
+    for (const xmlNode *node = font->children; node; node = nextInDocumentOrder(node, font)) {
         if (isText(node))
-            all += node->v.text.text;
-        return true;
-    });
+            all += reinterpret_cast<const char *>(node->content);
+    }
     return QString::fromUtf8(all);
 }
 
@@ -112,10 +91,32 @@ std::optional<QString> textMemberOfJson(std::string_view content)
     return utf8ToQString(text);
 }
 
-struct GumboOutputDeleter
+struct DocumentDeleter
 {
-    void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
 };
+
+void ignoreParserMessage(void *, xmlError *) {}
+void ignoreGenericMessage(void *, const char *, ...) {}
+
+// libxml2 keeps its error handlers per thread, and contents are parsed on helper threads too:
+// every thread that parses silences them once, so nothing about a user's markup reaches stderr.
+void silenceParserMessagesOnThisThread()
+{
+    thread_local const bool silenced = [] {
+        xmlSetStructuredErrorFunc(nullptr, ignoreParserMessage);
+        xmlSetGenericErrorFunc(nullptr, ignoreGenericMessage);
+        return true;
+    }();
+    (void)silenced;
+}
+
+// libxml2 must set up its global tables before two threads parse at once; doing it while the
+// program starts, before any worker exists, keeps that out of every thread's way.
+const bool kParserReady = [] {
+    xmlInitParser();
+    return true;
+}();
 
 } // namespace
 
@@ -140,9 +141,18 @@ std::optional<QString> subtitle_text(std::string_view content)
             return text;
     }
 
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> document(
-        gumbo_parse_with_options(&kGumboDefaultOptions, content.data(), content.size()));
-    if (const GumboNode *font = firstFontElement(document->document))
+    silenceParserMessagesOnThisThread();
+    // Lenient like a browser, never touching the network; white space text stays, since a
+    // subtitle's spaces and line breaks are passed on unchanged. The parser's own depth limit
+    // (256) would silently drop the text of deeper markup; content_problem's limits bound the
+    // work instead, and the tree is freed without recursion.
+    constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+        | XML_PARSE_HUGE;
+    const std::unique_ptr<xmlDoc, DocumentDeleter> document(
+        htmlReadMemory(content.data(), int(content.size()), nullptr, "UTF-8", kOptions));
+    if (!document)
+        return std::nullopt;
+    if (const xmlNode *font = firstFontElement(document.get()))
         return textOf(font);
     return std::nullopt;
 }

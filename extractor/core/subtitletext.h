@@ -20,8 +20,7 @@ std::optional<QString> subtitle_text(std::string_view content);
 
 // Why a content is refused before it is parsed, or an empty text when it is not. A subtitle's
 // markup is a few hundred bytes with a handful of tags; a content beyond these limits is damage
-// or an attack, and the HTML parser frees its tree recursively, so nesting tens of thousands
-// deep would overflow a thread's stack.
+// or an attack, and parsing it would only cost time and memory on every core.
 QString content_problem(std::string_view content);
 
 // subtitle_text of each content, in order. Markup parsing is most of the work on large drafts and

@@ -30,6 +30,13 @@ void SubtitleTextTest::texts_data()
     QTest::newRow("character references decoded")
         << fontMarkup("Tom &amp; Jerry &lt;3 &#x4F60;") << QStringLiteral("Tom & Jerry <3 你");
     QTest::newRow("spaces and line breaks kept") << fontMarkup("  第一行\n第二行 ") << QStringLiteral("  第一行\n第二行 ");
+    QTest::newRow("CR LF inside a text kept as is") << fontMarkup("一\r\n二\r三") << QStringLiteral("一\r\n二\r三");
+    QTest::newRow("font inside select") << QByteArray("<select><font>选项</font></select>") << QStringLiteral("选项");
+    QTest::newRow("upper-case names with attributes")
+        << QByteArray("<FONT COLOR=\"#fff\"><Size=8.000000>大写</SIZE></FONT>") << QStringLiteral("大写");
+    // Just inside the tag limit: the parser must neither run out of stack nor give up.
+    QTest::newRow("nested to the tag limit")
+        << "<font>" + QByteArray(4095 * 3, 'x').replace("xxx", "<b>") + "深" << QStringLiteral("深");
     QTest::newRow("whitespace only") << QByteArray("<font> </font>") << QStringLiteral(" ");
     QTest::newRow("text broken by an element: all text")
         << QByteArray("<font>前<b>中</b>后</font>") << QStringLiteral("前中后");
@@ -65,7 +72,7 @@ void SubtitleTextTest::noFontElement_data()
     QTest::newRow("font in a comment") << QByteArray("<!-- <font>x</font> -->");
     QTest::newRow("font-like name") << QByteArray("<fonts>x</fonts>");
     QTest::newRow("JSON whose text is no string") << QByteArray(R"({"text":5})");
-    // Refused before parsing: the parser frees deep trees recursively.
+    // Refused before parsing: no subtitle is marked up like this.
     QTest::newRow("thousands of nested tags") << "<font>" + QByteArray(5000 * 3, 'x').replace("xxx", "<b>") + "深";
     QTest::newRow("over a megabyte") << "<font>" + QByteArray(1024 * 1024, 'a') + "</font>";
 }
