@@ -4,9 +4,7 @@
 #include "console.h"
 #include "draftsroot.h"
 
-#include "draftextraction.h"
 #include "draftsindex.h"
-#include "draftslisting.h"
 #include "extractionerror.h"
 #include "subtitleexport.h"
 
@@ -17,7 +15,7 @@ namespace {
 
 QString draftNamed(const QString &root, const QString &name)
 {
-    const DraftsIndex index = read_drafts_index(root);
+    const DraftsIndex index = load_drafts_index(root);
     QStringList folders;
     for (const IndexedDraft &draft : index.drafts) {
         if (draft.name == name)
@@ -57,10 +55,8 @@ int run_single_export(const CliOptions &options)
             QStringLiteral("输出文件夹“%1”不存在").arg(QDir::toNativeSeparators(options.outputDir)));
 
     const QString folder = draftFolder(options);
-    const std::optional<QStringList> entries = export_subtitles(folder, options.outputDir, options.choices);
-    if (!entries)
-        throw ExtractionError(missing_draft_folder_message(folder));
-    if (!write_stdout(entries->join(QString()).toUtf8()))
+    const QStringList entries = export_subtitles(folder, options.outputDir, options.choices);
+    if (!write_stdout(entries.join(QString()).toUtf8()))
         throw ExtractionError(QStringLiteral("无法写出标准输出"));
     return 0;
 }

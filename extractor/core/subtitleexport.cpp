@@ -1,9 +1,9 @@
 #include "subtitleexport.h"
 
-#include "compatdraft.h"
-#include "draftextraction.h"
+#include "draftfolder.h"
 #include "extractionerror.h"
-#include "positionaldraft.h"
+#include "json/draftjson.h"
+#include "jsontext.h"
 #include "subtitleformats.h"
 
 #include <QDir>
@@ -71,7 +71,8 @@ private:
 QStringList exportPositional(const QString &draftFolder, const OutputFiles &outputs)
 {
     const QString draftPath = QDir(draftFolder).filePath(draft_file_name());
-    PositionalDraft draft = read_positional_draft(draftPath);
+    const JsonText text = JsonText::read(draftPath, draft_kind().name);
+    PositionalDraft draft = positional_draft_of(JsonDocument(text, draft_kind()));
     outputs.writeText(draft.texts);
 
     const size_t segmentCount = draft.timings.size();
@@ -95,7 +96,8 @@ QStringList exportPositional(const QString &draftFolder, const OutputFiles &outp
 
 QStringList exportCompat(const QString &draftFolder, const OutputFiles &outputs)
 {
-    const std::vector<SubtitleEntry> entries = read_compat_draft(compat_draft_path(draftFolder));
+    const JsonText text = JsonText::read(compat_draft_path(draftFolder), draft_kind().name);
+    const std::vector<SubtitleEntry> entries = compat_draft_of(JsonDocument(text, draft_kind()));
     std::vector<QString> texts;
     texts.reserve(entries.size());
     for (const SubtitleEntry &entry : entries)
@@ -106,11 +108,15 @@ QStringList exportCompat(const QString &draftFolder, const OutputFiles &outputs)
 
 } // namespace
 
-std::optional<QStringList> export_subtitles(const QString &draftFolder, const QString &outputDir,
-                                            const ExportChoices &choices)
+bool draft_folder_exists(const QString &draftFolder)
 {
-    if (draftFolder.isEmpty() || !QFileInfo::exists(draftFolder))
-        return std::nullopt;
+    return !draftFolder.isEmpty() && QFileInfo::exists(draftFolder);
+}
+
+QStringList export_subtitles(const QString &draftFolder, const QString &outputDir, const ExportChoices &choices)
+{
+    if (!draft_folder_exists(draftFolder))
+        throw ExtractionError(missing_draft_folder_message(draftFolder));
     const OutputFiles outputs(outputDir, choices);
     return choices.compat ? exportCompat(draftFolder, outputs)
                           : exportPositional(draftFolder, outputs);

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // What an export reads and writes. The defaults are the window's export.
 struct ExportChoices
 {
@@ -20,13 +18,15 @@ struct ExportChoices
     TextFileStyle style;
 };
 
+// Whether anything (a folder, or a file) exists at `draftFolder`; an empty path names nothing.
+bool draft_folder_exists(const QString &draftFolder);
+
 // Exports the subtitles of the draft folder `draftFolder` into `outputDir` (empty: the working
-// folder). Returns the SRT blocks of the entries, whatever files were chosen, or no list at all
-// when nothing exists at `draftFolder`.
+// folder). Returns the SRT blocks of the entries, whatever files were chosen. Throws
+// ExtractionError for every failure, also when nothing exists at `draftFolder`.
 //
 // The whole draft is read before any file is written, and each file is replaced only once
 // complete. By the window's rules, "文本.txt" holds every text material and is written first;
 // when there are fewer texts than segments, the export then stops with the subtitle files
 // untouched. In compat mode "文本.txt" holds the entries' texts in entry order.
-std::optional<QStringList> export_subtitles(const QString &draftFolder, const QString &outputDir,
-                                            const ExportChoices &choices);
+QStringList export_subtitles(const QString &draftFolder, const QString &outputDir, const ExportChoices &choices);

@@ -1,6 +1,6 @@
 #include "subtitletext.h"
 
-#include "jsonfile.h"
+#include "json/jsondocument.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>

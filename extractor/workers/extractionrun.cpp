@@ -2,6 +2,7 @@
 
 #include "conversionturns.h"
 #include "draftextraction.h"
+#include "draftfolder.h"
 #include "extractionerror.h"
 
 #include <new>
