@@ -3,6 +3,7 @@
 #include "clioptions.h"
 #include "console.h"
 #include "draftsroot.h"
+#include "exportnotes.h"
 
 #include "draftfolder.h"
 #include "draftsindex.h"
@@ -32,7 +33,7 @@ void exportInto(const IndexedDraft &draft, const QString &subfolder, const Expor
     if (!created && !QFileInfo(subfolder).isDir())
         throw ExtractionError(QStringLiteral("输出子文件夹“%1”已被一个同名文件占用").arg(shown(subfolder)));
     try {
-        export_subtitles(draft.folder, subfolder, choices);
+        report_link_reading(draft.name, export_subtitles(draft.folder, subfolder, choices), choices);
     } catch (const ExtractionError &) {
         if (created)
             QDir().rmdir(subfolder); // only when still empty: a finished "文本.txt" stays
@@ -50,8 +51,10 @@ QString oneLine(QString text)
 
 int run_batch_export(const CliOptions &options)
 {
-    if (!QFileInfo(options.outputDir).isDir())
-        throw ExtractionError(QStringLiteral("输出文件夹“%1”不存在").arg(shown(options.outputDir)));
+    if (QFileInfo(options.outputDir).exists() && !QFileInfo(options.outputDir).isDir())
+        throw ExtractionError(QStringLiteral("输出文件夹“%1”是一个文件，不是文件夹").arg(shown(options.outputDir)));
+    if (!QDir().mkpath(options.outputDir))
+        throw ExtractionError(QStringLiteral("无法创建输出文件夹“%1”").arg(shown(options.outputDir)));
     const DraftsIndex index = load_drafts_index(drafts_root(options.draftsRoot));
     if (index.drafts.empty()) {
         write_stderr_line(QStringLiteral("vellora-cli：剪映草稿索引“%1”中还没有草稿").arg(shown(index.path)));

@@ -178,10 +178,14 @@ std::vector<SubtitleEntry> compat_draft_of(const JsonDocument &draft)
         subtitleTexts.push_back(compatText(draft, contentPlace, paired.contents[i], std::move(converted[i])));
     }
 
+    // A block without a text line breaks players' parsers, so an empty subtitle is left out.
     std::vector<SubtitleEntry> entries;
     entries.reserve(segments.size());
-    for (size_t entry = 0; entry < segments.size(); ++entry)
-        entries.push_back({segments[entry].time, subtitleTexts[paired.contentOfEntry[entry]]});
+    for (size_t entry = 0; entry < segments.size(); ++entry) {
+        const QString &text = subtitleTexts[paired.contentOfEntry[entry]];
+        if (!text.trimmed().isEmpty())
+            entries.push_back({segments[entry].time, text});
+    }
     return entries;
 }
 

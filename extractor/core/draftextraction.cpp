@@ -6,5 +6,5 @@ std::optional<QStringList> hq_srt(const QString &json_path, const QString &outpu
 {
     if (!draft_folder_exists(json_path))
         return std::nullopt;
-    return export_subtitles(json_path, output_dir, ExportChoices());
+    return export_subtitles(json_path, output_dir, ExportChoices()).blocks;
 }

@@ -1,6 +1,7 @@
 #include "jsontext.h"
 
 #include "extractionerror.h"
+#include "fileproblem.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,11 +40,11 @@ JsonText JsonText::read(const QString &path, const QString &kind)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ExtractionError(QStringLiteral("无法打开%1“%2”：%3").arg(kind, shown, file.errorString()));
+        throw ExtractionError(QStringLiteral("无法打开%1“%2”：%3").arg(kind, shown, read_problem(path, file.error())));
     const qint64 length = file.size();
     JsonText text(size_t(length), path);
     if (file.read(text.m_data.get(), length) != length)
-        throw ExtractionError(QStringLiteral("无法完整读取%1“%2”：%3").arg(kind, shown, file.errorString()));
+        throw ExtractionError(QStringLiteral("无法完整读取%1“%2”：%3").arg(kind, shown, read_problem(path, file.error())));
     return text;
 }
 

@@ -62,6 +62,37 @@ std::vector<QString> readTexts(const JsonDocument &draft, simdjson::dom::object 
 
 } // namespace
 
+QString positional_pairing_fault(const JsonDocument &draft)
+{
+    simdjson::dom::array tracks;
+    simdjson::dom::object track;
+    if (draft.root()["tracks"].get(tracks) != simdjson::SUCCESS || tracks.at(1).get(track) != simdjson::SUCCESS)
+        return QString();
+    std::string_view type;
+    if (track["type"].get(type) == simdjson::SUCCESS && type != "text")
+        return QStringLiteral("第二条轨道（tracks[1]）的类型是“%1”，不是字幕轨道").arg(utf8ToQString(type));
+
+    simdjson::dom::array segments;
+    simdjson::dom::array texts;
+    if (track["segments"].get(segments) != simdjson::SUCCESS
+        || draft.root()["materials"]["texts"].get(texts) != simdjson::SUCCESS)
+        return QString();
+    auto material = texts.begin();
+    size_t k = 0;
+    for (auto segment = segments.begin(); segment != segments.end() && material != texts.end();
+         ++segment, ++material, ++k) {
+        std::string_view materialId;
+        std::string_view id;
+        if ((*segment)["material_id"].get(materialId) == simdjson::SUCCESS
+            && (*material)["id"].get(id) == simdjson::SUCCESS && materialId != id) {
+            return QStringLiteral("第 %1 条字幕（tracks[1].segments[%2]）的 material_id 不是第 %1 个文本素材的 id")
+                .arg(k + 1)
+                .arg(k);
+        }
+    }
+    return QString();
+}
+
 PositionalDraft positional_draft_of(const JsonDocument &draft)
 {
     const simdjson::dom::object root = draft.object(draft.root(), JsonPlace());

@@ -43,8 +43,8 @@ void CliTest::manualExportPrintsTheSubtitles()
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QVERIFY(run.out.startsWith("1\n00:00:00,500 --> 00:00:02,300\n[大家好，欢迎来到我的频道]\n\n2\n"));
-    QVERIFY(run.out.endsWith("\n10\n00:00:26,600 --> 00:00:29,600\n[记得点赞、关注哦！]\n\n"));
+    QVERIFY(run.out.startsWith("1\n00:00:00,500 --> 00:00:02,300\n大家好，欢迎来到我的频道\n\n2\n"));
+    QVERIFY(run.out.endsWith("\n10\n00:00:26,600 --> 00:00:29,600\n记得点赞、关注哦！\n\n"));
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("字幕.srt"))), platformText(run.out));
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("文本.txt"))).count('\n'), 10);
 

@@ -232,14 +232,15 @@ void CliDraftsTest::allOverTwoHundredDraftsGoesOnPastFailures()
     QVERIFY2(summary[4].startsWith(QStringLiteral("  视频150：")) && summary[4].contains(QStringLiteral("第 2 条字幕没有对应的文字")),
              qPrintable(summary[4]));
 
-    // Each exported draft in its folder; failed drafts leave nothing but a finished text file.
+    // Each exported draft in its folder; failed drafts leave nothing, not even a text file that
+    // would belong to no subtitle file.
     QCOMPARE(readFile(output + QStringLiteral("/视频123/字幕.srt")),
              platformText("1\n00:00:00,000 --> 00:00:01,000\n字幕123\n\n"));
     QCOMPARE(readFile(output + QStringLiteral("/同名 (3)/文本.txt")), platformText("字幕192\n"));
-    for (const QString &failed : {QStringLiteral("视频17"), QStringLiteral("视频42"), QStringLiteral("视频99")})
+    for (const QString &failed :
+         {QStringLiteral("视频17"), QStringLiteral("视频42"), QStringLiteral("视频99"), QStringLiteral("视频150")})
         QVERIFY2(!QFileInfo::exists(output + QLatin1Char('/') + failed), qPrintable(failed));
-    QCOMPARE(QDir(output + QStringLiteral("/视频150")).entryList(QDir::Files), QStringList{QStringLiteral("文本.txt")});
-    QCOMPARE(QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 197);
+    QCOMPARE(QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 196);
 }
 
 QTEST_GUILESS_MAIN(CliDraftsTest)

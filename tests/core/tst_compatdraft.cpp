@@ -156,28 +156,29 @@ void CompatDraftTest::drafts()
     QFETCH(QByteArray, subtitles);
     QFETCH(QByteArray, text);
 
-    const std::optional<QStringList> blocks = export_subtitles(writeDraftFiles(content, info), m_output, compat());
+    const QStringList blocks = export_subtitles(writeDraftFiles(content, info), m_output, compat()).blocks;
 
-    QVERIFY(blocks.has_value());
-    QCOMPARE(blocks->join(QString()).toUtf8(), subtitles);
+    QCOMPARE(blocks.join(QString()).toUtf8(), subtitles);
     QCOMPARE(readFile(QDir(m_output).filePath(QStringLiteral("字幕.srt"))), platformText(subtitles));
     QCOMPARE(readFile(QDir(m_output).filePath(QStringLiteral("文本.txt"))), platformText(text));
 }
 
 void CompatDraftTest::pairsByIdWhereThePositionalRulePairsWrongly()
 {
-    // The editor lists materials in the order they were made, not in timeline order.
+    // The editor lists materials in the order they were made, not in timeline order; the ids
+    // prove position wrong, so even the window's rules read this draft by its links.
     const QString folder = writeDraftFiles(
         draft({kVideoTrack, track("text", {segment("T1", "0"), segment("T0", "1000000")})},
               {material("T0", fontMarkup("后说的")), material("T1", fontMarkup("先说的"))}),
         QByteArray());
 
-    const std::optional<QStringList> positional = hq_srt(folder, m_output);
-    const std::optional<QStringList> byId = export_subtitles(folder, m_output, compat());
+    const std::optional<QStringList> window = hq_srt(folder, m_output);
+    const ExportResult byId = export_subtitles(folder, m_output, compat());
 
-    QVERIFY(positional && byId);
-    QCOMPARE(positional->first(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n后说的\n\n"));
-    QCOMPARE(byId->first(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n先说的\n\n"));
+    QVERIFY(window);
+    QCOMPARE(window->first(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n先说的\n\n"));
+    QCOMPARE(byId.blocks, *window);
+    QVERIFY(byId.readByLinks.isEmpty()); // asked for, so nothing to explain
 }
 
 void CompatDraftTest::failures_data()

@@ -4,6 +4,8 @@
 #include "jsontext.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <algorithm>
 
@@ -23,8 +25,67 @@ QString parseProblem(simdjson::error_code code)
     case simdjson::MEMALLOC:
         return QStringLiteral("内存不足");
     default:
-        return QStringLiteral("不是有效的 JSON（%1）").arg(QString::fromUtf8(simdjson::error_message(code)));
+        return QString(); // a fault in the text: faultInText() tells where
     }
+}
+
+QString syntaxReason(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("对象缺少结尾的“}”");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("成员名后缺少冒号");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("数组缺少结尾的“]”");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("缺少逗号");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("这里缺少值或值无效");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("文件在数字处意外结束");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("数字无效");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("转义序列无效");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("字符串中有无效的 UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("字符串缺少结尾的引号");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("缺少对象");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("嵌套层数过多");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("文件过大");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("内容结束后还有多余的文字");
+    default:
+        return QStringLiteral("格式错误");
+    }
+}
+
+// Line and column (in characters, both from 1) of the byte at `offset`.
+QString lineAndColumn(std::string_view text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    const size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const size_t begin = lineStart == std::string_view::npos || offset == 0 ? 0 : lineStart + 1;
+    const qint64 line = std::count(text.begin(), text.begin() + qint64(begin), '\n') + 1;
+    const QString before = QString::fromUtf8(text.data() + begin, int(offset - begin));
+    return QStringLiteral("第 %1 行第 %2 列").arg(line).arg(before.size() + 1);
+}
+
+// simdjson tells that a text is no JSON but not where; this failure path reads it once more with
+// Qt's reader, which does.
+QString faultInText(std::string_view text)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), int(text.size())), &error);
+    if (error.error == QJsonParseError::NoError)
+        return QStringLiteral("不是有效的 JSON");
+    return QStringLiteral("不是有效的 JSON（%1：%2）")
+        .arg(lineAndColumn(text, size_t(error.offset)), syntaxReason(error.error));
 }
 
 // Encrypted drafts are base64 on a single line; JSON, even broken, starts with a bracket. Too short
@@ -68,7 +129,8 @@ JsonDocument::JsonDocument(const JsonText &text, JsonKind kind)
         return;
     if (!m_kind.encryptedProblem.isEmpty() && looksEncrypted(bytes))
         throw ExtractionError(aboutFile(m_kind.encryptedProblem));
-    QString message = aboutFile(parseProblem(code));
+    const QString problem = parseProblem(code);
+    QString message = aboutFile(problem.isEmpty() ? faultInText(bytes) : problem);
     if (!m_kind.notJsonHint.isEmpty())
         message += QStringLiteral("。") + m_kind.notJsonHint;
     throw ExtractionError(message);
