@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -22,6 +23,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+QString realDraftsFolder()
+{
+    const QString override = qEnvironmentVariable("VELLORA_REALWORLD");
+    const QString folder = override.isEmpty() ? QStringLiteral(VELLORA_REALWORLD_DIR) : override;
+    return QFileInfo(folder).isDir() ? QDir(folder).absolutePath() : QString();
 }
 
 QByteArray fontMarkup(const QByteArray &text)
@@ -63,6 +71,28 @@ QByteArray numberedDraft(int count, const QByteArray &word, qint64 step, qint64 
         contents << fontMarkup(word + QByteArray::number(i + 1));
     }
     return draftJson(segments, contents);
+}
+
+QByteArray segmentJson(const QByteArray &materialId, const QByteArray &start, const QByteArray &duration)
+{
+    return R"({"material_id":)" + jsonString(materialId) + R"(,"target_timerange":{"start":)" + start
+        + R"(,"duration":)" + duration + "}}";
+}
+
+QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments)
+{
+    return R"({"type":")" + type + R"(","segments":[)" + segments.join(',') + "]}";
+}
+
+QByteArray materialJson(const QByteArray &id, const QByteArray &content)
+{
+    return R"({"id":)" + jsonString(id) + R"(,"type":"subtitle","content":)" + jsonString(content) + "}";
+}
+
+QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials)
+{
+    return R"({"materials":{"videos":[],"texts":[)" + materials.join(',') + R"(]},"tracks":[)" + tracks.join(',')
+        + "]}";
 }
 
 QString writeDraft(const QString &folder, const QByteArray &json)

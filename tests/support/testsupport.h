@@ -33,8 +33,19 @@ QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArra
 // microseconds, each lasting `duration`.
 QByteArray numberedDraft(int count, const QByteArray &word, qint64 step = 1'000'000, qint64 duration = 1'000'000);
 
+// Drafts as current editors write them, built from their parts: segments that name their text
+// material by `material_id`, typed tracks, materials with an `id`.
+QByteArray segmentJson(const QByteArray &materialId, const QByteArray &start, const QByteArray &duration = "1000000");
+QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments);
+QByteArray materialJson(const QByteArray &id, const QByteArray &content);
+QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials);
+
 // Creates `folder` and writes `json` into its draft_content.json; returns the folder.
 QString writeDraft(const QString &folder, const QByteArray &json);
+
+// The folder of drafts saved by real editor versions (VELLORA_REALWORLD overrides it), or an
+// empty text when it is not there; tests then skip, saying why.
+QString realDraftsFolder();
 
 // The line end that output files carry on this platform.
 QByteArray platformText(QByteArray text);
