@@ -53,6 +53,7 @@ private slots:
     void draftByName();
     void allExportsEachDraftIntoItsOwnFolder();
     void allOverTwoHundredDraftsGoesOnPastFailures();
+    void allCreatesItsOutputFolder();
 
 private:
     QString path(const QString &name) const { return m_temp->filePath(name); }
@@ -125,6 +126,8 @@ void CliDraftsTest::draftByName_data()
     QTest::newRow("names are matched whole") << QStringLiteral("第二") << 1 << QStringLiteral("中没有名为“第二”的草稿");
     QTest::newRow("two drafts of that name") << QStringLiteral("重名") << 1
                                              << QStringLiteral("中有 2 个名为“重名”的草稿");
+    QTest::newRow("one folder listed twice under that name")
+        << QStringLiteral("两次") << 0 << QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n戊\n\n");
 }
 
 void CliDraftsTest::draftByName()
@@ -137,6 +140,8 @@ void CliDraftsTest::draftByName()
         {"第二个", writeDraft(path(QStringLiteral("草稿/二")), oneSubtitleDraft("乙")), QByteArray()},
         {"重名", writeDraft(path(QStringLiteral("草稿/三")), oneSubtitleDraft("丙")), QByteArray()},
         {"重名", writeDraft(path(QStringLiteral("草稿/四")), oneSubtitleDraft("丁")), QByteArray()},
+        {"两次", writeDraft(path(QStringLiteral("草稿/五")), oneSubtitleDraft("戊")), QByteArray()},
+        {"两次", QDir::toNativeSeparators(path(QStringLiteral("草稿/五/"))), QByteArray()},
     });
     QVERIFY(QDir().mkpath(path(QStringLiteral("导出"))));
 
@@ -147,7 +152,7 @@ void CliDraftsTest::draftByName()
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
         QCOMPARE(QString::fromUtf8(run.out), output);
-        QCOMPARE(readFile(path(QStringLiteral("导出/文本.txt"))), platformText("乙\n"));
+        QCOMPARE(readFile(path(QStringLiteral("导出/文本.txt"))), platformText(output.section(QLatin1Char('\n'), 2, 2).toUtf8() + '\n'));
     } else {
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err.count('\n'), 1);
@@ -241,6 +246,18 @@ void CliDraftsTest::allOverTwoHundredDraftsGoesOnPastFailures()
          {QStringLiteral("视频17"), QStringLiteral("视频42"), QStringLiteral("视频99"), QStringLiteral("视频150")})
         QVERIFY2(!QFileInfo::exists(output + QLatin1Char('/') + failed), qPrintable(failed));
     QCOMPARE(QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 196);
+}
+
+void CliDraftsTest::allCreatesItsOutputFolder()
+{
+    const QString root = writeRoot({{"唯一", writeDraft(path(QStringLiteral("草稿/一")), oneSubtitleDraft("甲")), {}}});
+    const QString output = path(QStringLiteral("还没有/的文件夹"));
+
+    const CliRun run = runCli({QStringLiteral("--all"), QStringLiteral("--root"), root, QStringLiteral("-o"), output},
+                              m_temp->path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(output + QStringLiteral("/唯一/文本.txt")), platformText("甲\n"));
 }
 
 QTEST_GUILESS_MAIN(CliDraftsTest)
