@@ -128,8 +128,9 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
         && QFileInfo::exists(draftFolder.filePath(draft_info_file_name()));
     const QString draftPath = choices.compat || onlyInfo ? compat_draft_path(folder)
                                                          : draftFolder.filePath(draft_file_name());
-    const JsonText text = JsonText::read(draftPath, draft_kind().name);
-    const JsonDocument document(text, draft_kind());
+    // The file's bytes go once parsed: the parsed draft holds its own copy of every text, and the
+    // peak memory of a large draft is the bytes and the parse together.
+    const JsonDocument document(JsonText::read(draftPath, draft_kind().name), draft_kind());
     if (!choices.compat) {
         result.readByLinks = onlyInfo ? QStringLiteral("草稿文件夹中没有 %1，只有 %2（macOS 版和较新版本的剪映这样保存）")
                                             .arg(draft_file_name(), draft_info_file_name())

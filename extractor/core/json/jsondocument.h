@@ -24,7 +24,8 @@ struct JsonKind
 class JsonDocument
 {
 public:
-    // Parses `text` in place; it must outlive the document. Throws ExtractionError.
+    // Parses `text` in place; the document keeps its own copy of every string, so `text` may go
+    // once it is parsed. Throws ExtractionError.
     JsonDocument(const JsonText &text, JsonKind kind);
 
     simdjson::dom::element root() const { return m_root; }
