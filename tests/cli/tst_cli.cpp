@@ -103,7 +103,7 @@ void CliTest::automaticExportThroughTheIndex()
     const QString root = m_temp->filePath(QStringLiteral("Drafts Root"));
     QVERIFY(QDir().mkpath(root));
     writeFile(root + QStringLiteral("/root_meta_info.json"),
-              R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(draft.toUtf8()) + "}]}");
+              indexJson({{QByteArray(), draft, QByteArray()}}));
 
     const CliRun run = runCli({QStringLiteral("--auto"), QStringLiteral("--root"), root}, m_temp->path());
 

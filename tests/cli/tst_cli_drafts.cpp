@@ -11,29 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-struct IndexEntry
-{
-    QByteArray name;     // null: no draft_name member
-    QString folder;
-    QByteArray modified; // JSON number text; null: no tm_draft_modified member
-};
-
-QByteArray indexJson(const QList<IndexEntry> &entries)
-{
-    QByteArray json = R"({"all_draft_store":[)";
-    for (int i = 0; i < entries.size(); ++i) {
-        const IndexEntry &entry = entries[i];
-        json += (i ? "," : "") + QByteArray(R"({"draft_cover":"","draft_fold_path":)")
-            + jsonString(entry.folder.toUtf8());
-        if (!entry.name.isNull())
-            json += R"(,"draft_name":)" + jsonString(entry.name);
-        if (!entry.modified.isNull())
-            json += R"(,"tm_draft_modified":)" + entry.modified;
-        json += "}";
-    }
-    return json + R"(],"draft_ids":1,"root_path":"x"})";
-}
-
 QByteArray oneSubtitleDraft(const QByteArray &text)
 {
     return draftJson({{"0", "1000000"}}, {fontMarkup(text)});

@@ -56,24 +56,20 @@ private slots:
     void fileFaultsToldInChinese();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_temp;
-    QString m_previousFolder;
+    std::unique_ptr<WorkingFolder> m_folder;
 };
 
 void DraftReadingTest::init()
 {
-    m_temp = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("工作")));
-    m_previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_temp->filePath(QStringLiteral("工作"))));
+    m_folder = std::make_unique<WorkingFolder>();
+    QVERIFY(m_folder->isValid());
     writeFile(QStringLiteral("文本.txt"), kOldText);
     writeFile(QStringLiteral("字幕.srt"), kOldSubtitles);
 }
 
 void DraftReadingTest::cleanup()
 {
-    QDir::setCurrent(m_previousFolder);
-    m_temp.reset();
+    m_folder.reset();
 }
 
 void DraftReadingTest::rulesChosenByTheDraft_data()
@@ -120,7 +116,7 @@ void DraftReadingTest::rulesChosenByTheDraft()
     QFETCH(bool, byLinks);
     QFETCH(QByteArray, subtitles);
     QFETCH(QByteArray, text);
-    const QString folder = m_temp->filePath(QStringLiteral("草稿"));
+    const QString folder = m_folder->filePath(QStringLiteral("草稿"));
     QVERIFY(QDir().mkpath(folder));
     writeFile(QDir(folder).filePath(fileName), draft);
 
@@ -134,7 +130,7 @@ void DraftReadingTest::rulesChosenByTheDraft()
 
 void DraftReadingTest::pathNamingAFileExportsItsFolder()
 {
-    const QString folder = writeDraft(m_temp->filePath(QStringLiteral("草稿")), numberedDraft(2, "第"));
+    const QString folder = writeDraft(m_folder->filePath(QStringLiteral("草稿")), numberedDraft(2, "第"));
     const std::optional<QStringList> entries = hq_srt(QDir(folder).filePath(QStringLiteral("draft_content.json")));
     QVERIFY(entries);
     QCOMPARE(entries->size(), 2);
@@ -148,7 +144,7 @@ void DraftReadingTest::fewerTextsThanSegmentsWritesNothing()
     QCOMPARE(draft.timings.size(), size_t(3));
     QCOMPARE(draft.texts, (std::vector<QString>{QStringLiteral("甲"), QStringLiteral("乙")}));
 
-    const QString folder = writeDraft(m_temp->filePath(QStringLiteral("草稿")),
+    const QString folder = writeDraft(m_folder->filePath(QStringLiteral("草稿")),
                                       draftJson({{"0", "1"}, {"1", "1"}, {"2", "1"}}, {fontMarkup("甲"), fontMarkup("乙")}));
     try {
         hq_srt(folder);
@@ -199,7 +195,7 @@ void DraftReadingTest::fileFaultsToldInChinese()
 {
     QFETCH(FileFault, fault);
     QFETCH(QString, problem);
-    const QString folder = m_temp->filePath(QStringLiteral("草稿"));
+    const QString folder = m_folder->filePath(QStringLiteral("草稿"));
     QVERIFY(QDir().mkpath(folder));
     if (fault == FileFault::DraftFileIsAFolder)
         QVERIFY(QDir(folder).mkdir(QStringLiteral("draft_content.json")));
@@ -212,7 +208,7 @@ void DraftReadingTest::fileFaultsToldInChinese()
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(problem), qPrintable(error.message()));
-        QVERIFY2(hasNoEnglish(error.message(), m_temp->path()), qPrintable(error.message()));
+        QVERIFY2(hasNoEnglish(error.message(), m_folder->path()), qPrintable(error.message()));
     }
 }
 

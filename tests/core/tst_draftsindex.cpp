@@ -10,10 +10,9 @@ using namespace testsupport;
 
 namespace {
 
-QByteArray indexJson(const QByteArray &firstPath, const QByteArray &secondPath = "D:/第二个草稿")
+QByteArray twoDraftIndex(const QString &firstPath)
 {
-    return R"({"all_draft_store":[{"draft_name":"一","draft_fold_path":)" + jsonString(firstPath)
-        + R"(},{"draft_name":"二","draft_fold_path":)" + jsonString(secondPath) + R"(}],"root_path":"x"})";
+    return indexJson({{"一", firstPath, QByteArray()}, {"二", QStringLiteral("D:/第二个草稿"), QByteArray()}});
 }
 
 } // namespace
@@ -37,14 +36,14 @@ void DraftsIndexTest::findsTheFirstDraft_data()
     QTest::addColumn<bool>("trailingSlash");
     QTest::addColumn<QString>("draftFolder");
 
-    QTest::newRow("the editor's index") << "root_meta_info.json" << indexJson("C:/草稿/我的 视频") << true
+    QTest::newRow("the editor's index") << "root_meta_info.json" << twoDraftIndex(QStringLiteral("C:/草稿/我的 视频")) << true
                                         << QStringLiteral("C:/草稿/我的 视频");
-    QTest::newRow("root without a final slash") << "root_meta_info.json" << indexJson("D:\\草稿\\甲") << false
+    QTest::newRow("root without a final slash") << "root_meta_info.json" << twoDraftIndex(QStringLiteral("D:\\草稿\\甲")) << false
                                                 << QStringLiteral("D:\\草稿\\甲");
-    QTest::newRow("a name that only contains .json") << "index.json.bak" << indexJson("E:/备份") << true
+    QTest::newRow("a name that only contains .json") << "index.json.bak" << twoDraftIndex(QStringLiteral("E:/备份")) << true
                                                      << QStringLiteral("E:/备份");
-    QTest::newRow("hidden index") << ".drafts.json" << indexJson("F:/隐藏") << true << QStringLiteral("F:/隐藏");
-    QTest::newRow("byte-order mark") << "root_meta_info.json" << QByteArray("\xEF\xBB\xBF") + indexJson("G:/记事本")
+    QTest::newRow("hidden index") << ".drafts.json" << twoDraftIndex(QStringLiteral("F:/隐藏")) << true << QStringLiteral("F:/隐藏");
+    QTest::newRow("byte-order mark") << "root_meta_info.json" << QByteArray("\xEF\xBB\xBF") + twoDraftIndex(QStringLiteral("G:/记事本"))
                                      << true << QStringLiteral("G:/记事本");
 }
 
@@ -57,7 +56,7 @@ void DraftsIndexTest::findsTheFirstDraft()
     QTemporaryDir root;
     writeFile(root.filePath(indexName), indexContent);
     // Names without ".json" (or with other case) are never taken, whatever the listing order.
-    writeFile(root.filePath(QStringLiteral("INDEX.JSON")), indexJson("Z:/大写"));
+    writeFile(root.filePath(QStringLiteral("INDEX.JSON")), twoDraftIndex(QStringLiteral("Z:/大写")));
     writeFile(root.filePath(QStringLiteral("notes.txt")), "{}");
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("某个草稿")));
 
@@ -114,7 +113,7 @@ void DraftsIndexTest::missingOrWrongRoot()
     QVERIFY(messageFor(temp.filePath(QStringLiteral("不存在/"))).contains(QStringLiteral("未找到剪映草稿目录")));
     QVERIFY(messageFor(QString()).contains(QStringLiteral("未找到剪映草稿目录")));
 
-    writeFile(temp.filePath(QStringLiteral("file.json")), indexJson("x"));
+    writeFile(temp.filePath(QStringLiteral("file.json")), twoDraftIndex(QStringLiteral("x")));
     QVERIFY(messageFor(temp.filePath(QStringLiteral("file.json"))).contains(QStringLiteral("不是文件夹")));
 
     QTemporaryDir empty;

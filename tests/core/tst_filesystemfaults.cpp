@@ -153,7 +153,7 @@ void FileSystemFaultsTest::unreadableDraftsRoot()
         QSKIP("root reads any folder whatever its permission bits, and no mount makes a folder unreadable");
     const QString root = m_temp->filePath(QStringLiteral("root"));
     QVERIFY(QDir().mkpath(root));
-    writeFile(root + QStringLiteral("/root_meta_info.json"), R"({"all_draft_store":[]})");
+    writeFile(root + QStringLiteral("/root_meta_info.json"), indexJson({}));
     QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions()));
 
     QString message;

@@ -57,24 +57,20 @@ private slots:
 private:
     void expectFailureKeepingOutputs(const QString &folder, const QString &message);
 
-    std::unique_ptr<QTemporaryDir> m_temp;
-    QString m_previousFolder;
+    std::unique_ptr<WorkingFolder> m_folder;
 };
 
 void HostileDraftsTest::init()
 {
-    m_temp = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("work")));
-    m_previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_temp->filePath(QStringLiteral("work"))));
+    m_folder = std::make_unique<WorkingFolder>();
+    QVERIFY(m_folder->isValid());
     writeFile(QStringLiteral("文本.txt"), kOldText);
     writeFile(QStringLiteral("字幕.srt"), kOldSubtitles);
 }
 
 void HostileDraftsTest::cleanup()
 {
-    QDir::setCurrent(m_previousFolder);
-    m_temp.reset();
+    m_folder.reset();
 }
 
 void HostileDraftsTest::expectFailureKeepingOutputs(const QString &folder, const QString &message)
@@ -143,7 +139,7 @@ void HostileDraftsTest::refusedWithAMessage()
 {
     QFETCH(QByteArray, draft);
     QFETCH(QString, message);
-    expectFailureKeepingOutputs(writeDraft(m_temp->filePath(QStringLiteral("草稿")), draft), message);
+    expectFailureKeepingOutputs(writeDraft(m_folder->filePath(QStringLiteral("草稿")), draft), message);
 }
 
 void HostileDraftsTest::badDraftFolderInTheIndex_data()
@@ -160,20 +156,20 @@ void HostileDraftsTest::badDraftFolderInTheIndex()
 {
     QFETCH(QString, target);
     QFETCH(QString, message);
-    const QString root = m_temp->filePath(QStringLiteral("root"));
+    const QString root = m_folder->filePath(QStringLiteral("root"));
     const QString index = root + QStringLiteral("/root_meta_info.json");
     QString named = index;
     QVERIFY(QDir().mkpath(root));
     if (target == QLatin1String("file")) {
-        named = m_temp->filePath(QStringLiteral("notes.txt"));
+        named = m_folder->filePath(QStringLiteral("notes.txt"));
         writeFile(named, "x");
     } else if (target == QLatin1String("root")) {
         named = root;
     } else if (target == QLatin1String("folder")) {
-        named = m_temp->filePath(QStringLiteral("草稿"));
+        named = m_folder->filePath(QStringLiteral("草稿"));
         QVERIFY(QDir().mkpath(named + QStringLiteral("/draft_content.json")));
     }
-    writeFile(index, R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(named.toUtf8()) + "}]}");
+    writeFile(index, indexJson({{QByteArray(), named, QByteArray()}}));
 
     const QString folder = draft_folder_from_index(root);
     QCOMPARE(folder, named);

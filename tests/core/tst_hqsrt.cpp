@@ -46,30 +46,23 @@ private:
     QString draftFolder(const QString &name = QStringLiteral("我的 草稿")) const;
     void writeOldOutputs() const;
 
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_workFolder;
-    QString m_previousWorkingFolder;
+    std::unique_ptr<WorkingFolder> m_folder;
 };
 
 void HqSrtTest::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    m_workFolder = m_root->filePath(QStringLiteral("工作 文件夹"));
-    QVERIFY(QDir().mkpath(m_workFolder));
-    m_previousWorkingFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_workFolder));
+    m_folder = std::make_unique<WorkingFolder>();
+    QVERIFY(m_folder->isValid());
 }
 
 void HqSrtTest::cleanup()
 {
-    QDir::setCurrent(m_previousWorkingFolder);
-    m_root.reset();
+    m_folder.reset();
 }
 
 QString HqSrtTest::draftFolder(const QString &name) const
 {
-    return m_root->filePath(QStringLiteral("草稿/") + name);
+    return m_folder->filePath(QStringLiteral("草稿/") + name);
 }
 
 void HqSrtTest::writeOldOutputs() const
@@ -301,7 +294,7 @@ void HqSrtTest::subtitleFileBlockedByAFolder()
 void HqSrtTest::writesIntoAGivenFolder()
 {
     const QString folder = writeDraft(draftFolder(), twoSubtitleDraft());
-    const QString output = m_root->filePath(QStringLiteral("导出"));
+    const QString output = m_folder->filePath(QStringLiteral("导出"));
     QVERIFY(QDir().mkpath(output));
 
     QVERIFY(hq_srt(folder, output).has_value());

@@ -95,6 +95,33 @@ QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &mat
         + "]}";
 }
 
+QByteArray indexJson(const QList<IndexEntry> &entries)
+{
+    QByteArray json = R"({"all_draft_store":[)";
+    for (int i = 0; i < entries.size(); ++i) {
+        const IndexEntry &entry = entries[i];
+        json += (i ? "," : "") + QByteArray(R"({"draft_cover":"","draft_fold_path":)")
+            + jsonString(entry.folder.toUtf8());
+        if (!entry.name.isNull())
+            json += R"(,"draft_name":)" + jsonString(entry.name);
+        if (!entry.modified.isNull())
+            json += R"(,"tm_draft_modified":)" + entry.modified;
+        json += "}";
+    }
+    return json + R"(],"draft_ids":1,"root_path":"x"})";
+}
+
+WorkingFolder::WorkingFolder()
+    : m_previous(QDir::currentPath())
+{
+    m_valid = m_root.isValid() && QDir(m_root.path()).mkdir(QStringLiteral("工作 文件夹")) && QDir::setCurrent(work());
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
 QString writeDraft(const QString &folder, const QByteArray &json)
 {
     QDir().mkpath(folder);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
@@ -39,6 +40,38 @@ QByteArray segmentJson(const QByteArray &materialId, const QByteArray &start, co
 QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments);
 QByteArray materialJson(const QByteArray &id, const QByteArray &content);
 QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials);
+
+// One entry of a drafts index as the editor writes it.
+struct IndexEntry
+{
+    QByteArray name;     // null: no draft_name member
+    QString folder;      // draft_fold_path
+    QByteArray modified; // JSON number text; null: no tm_draft_modified member
+};
+
+// A drafts index (root_meta_info.json) listing `entries` in order.
+QByteArray indexJson(const QList<IndexEntry> &entries);
+
+// A temporary folder whose subfolder "工作 文件夹" is the process's working folder while the fixture
+// lives, as the window's exports write into the working folder; drafts go beside it.
+class WorkingFolder
+{
+public:
+    WorkingFolder();
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_root.path(); }          // the temporary folder
+    QString filePath(const QString &name) const { return m_root.filePath(name); }
+    QString work() const { return filePath(QStringLiteral("工作 文件夹")); } // the working folder
+
+private:
+    QTemporaryDir m_root;
+    QString m_previous;
+    bool m_valid = false;
+};
 
 // Creates `folder` and writes `json` into its draft_content.json; returns the folder.
 QString writeDraft(const QString &folder, const QByteArray &json);
