@@ -132,16 +132,20 @@ DraftsIndex load_drafts_index(const QString &root)
     return index;
 }
 
-QString draft_folder_from_index(const QString &js_root_path)
+QString first_draft_folder(const DraftsIndex &index)
 {
-    const QString path = drafts_index_path(js_root_path);
-    const DraftsIndex index = read_drafts_index(JsonText::read(path, indexKind()));
     if (index.drafts.empty()) {
         throw ExtractionError(QStringLiteral("%1“%2”中的 all_draft_store 是空的，剪映中还没有草稿")
-                                  .arg(indexKind(), shown(path)));
+                                  .arg(indexKind(), shown(index.path)));
     }
     const IndexedDraft &first = index.drafts.front();
     if (!first.problem.isEmpty())
         throw ExtractionError(first.problem);
     return first.folder;
+}
+
+QString draft_folder_from_index(const QString &js_root_path)
+{
+    const QString path = drafts_index_path(js_root_path);
+    return first_draft_folder(read_drafts_index(JsonText::read(path, indexKind())));
 }

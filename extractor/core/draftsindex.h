@@ -38,6 +38,10 @@ DraftsIndex read_drafts_index(const JsonText &index);
 // what is missing or wrong, and where.
 DraftsIndex load_drafts_index(const QString &root);
 
+// The folder of the first draft of `index`, the one the automatic export takes. Only that entry
+// has to be usable. Throws ExtractionError when the index lists no draft or the first is unusable.
+QString first_draft_folder(const DraftsIndex &index);
+
 // The draft folder that JianyingPro lists first in the drafts index of `js_root_path`. Only that
 // entry has to be usable. Throws ExtractionError saying what is missing or wrong, and where.
 QString draft_folder_from_index(const QString &js_root_path);

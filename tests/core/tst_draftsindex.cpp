@@ -1,5 +1,6 @@
 #include "draftsindex.h"
 #include "extractionerror.h"
+#include "jsontext.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ private slots:
     void findsTheFirstDraft();
     void failures_data();
     void failures();
+    void everyEntryRead();
     void missingOrWrongRoot();
 };
 
@@ -86,16 +88,32 @@ void DraftsIndexTest::failures()
 {
     QFETCH(QByteArray, indexContent);
     QFETCH(QString, message);
-    QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("root_meta_info.json")), indexContent);
+    const QString path = QStringLiteral("C:/草稿根目录/root_meta_info.json");
 
     try {
-        draft_folder_from_index(root.path());
+        first_draft_folder(read_drafts_index(JsonText::of(indexContent.toStdString(), path)));
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("root_meta_info.json")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
     }
+}
+
+void DraftsIndexTest::everyEntryRead()
+{
+    // One reader for every use: listing needs every entry, the automatic export the first alone.
+    const DraftsIndex index = read_drafts_index(JsonText::of(
+        R"({"all_draft_store":[{"draft_fold_path":"C:/草稿/甲","draft_name":7,"tm_draft_modified":1765803600000000},)"
+        R"("坏的",{"draft_name":"无路径"},{"draft_fold_path":"D:\\草稿\\乙\\","draft_name":null}]})"));
+
+    QCOMPARE(index.drafts.size(), size_t(4));
+    QCOMPARE(index.drafts[0].name, QStringLiteral("甲")); // a name that is no text: the folder's
+    QCOMPARE(index.drafts[0].modified, std::optional<qint64>(1765803600000000));
+    QVERIFY(index.drafts[0].problem.isEmpty());
+    QVERIFY(index.drafts[1].problem.contains(QStringLiteral("all_draft_store[1] 不是对象")));
+    QVERIFY(index.drafts[2].problem.contains(QStringLiteral("all_draft_store[2].draft_fold_path 不存在")));
+    QCOMPARE(index.drafts[3].name, QStringLiteral("乙"));
+    QCOMPARE(first_draft_folder(index), QStringLiteral("C:/草稿/甲"));
 }
 
 void DraftsIndexTest::missingOrWrongRoot()

@@ -33,11 +33,11 @@ QString syntaxReason(QJsonParseError::ParseError error)
 {
     switch (error) {
     case QJsonParseError::UnterminatedObject:
-        return QStringLiteral("对象缺少结尾的“}”");
+        return QStringLiteral("对象中缺少逗号或结尾的“}”");
     case QJsonParseError::MissingNameSeparator:
         return QStringLiteral("成员名后缺少冒号");
     case QJsonParseError::UnterminatedArray:
-        return QStringLiteral("数组缺少结尾的“]”");
+        return QStringLiteral("数组中缺少逗号或结尾的“]”");
     case QJsonParseError::MissingValueSeparator:
         return QStringLiteral("缺少逗号");
     case QJsonParseError::IllegalValue:
@@ -53,7 +53,7 @@ QString syntaxReason(QJsonParseError::ParseError error)
     case QJsonParseError::UnterminatedString:
         return QStringLiteral("字符串缺少结尾的引号");
     case QJsonParseError::MissingObject:
-        return QStringLiteral("缺少对象");
+        return QStringLiteral("这里缺少值");
     case QJsonParseError::DeepNesting:
         return QStringLiteral("嵌套层数过多");
     case QJsonParseError::DocumentTooLarge:
@@ -84,8 +84,9 @@ QString faultInText(std::string_view text)
     QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), int(text.size())), &error);
     if (error.error == QJsonParseError::NoError)
         return QStringLiteral("不是有效的 JSON");
-    return QStringLiteral("不是有效的 JSON（%1：%2）")
-        .arg(lineAndColumn(text, size_t(error.offset)), syntaxReason(error.error));
+    // Qt's offset lies just past the character it stumbled on.
+    const size_t offset = error.offset > 0 ? size_t(error.offset) - 1 : 0;
+    return QStringLiteral("不是有效的 JSON（%1：%2）").arg(lineAndColumn(text, offset), syntaxReason(error.error));
 }
 
 // Encrypted drafts are base64 on a single line; JSON, even broken, starts with a bracket. Too short
