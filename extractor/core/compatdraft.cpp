@@ -24,13 +24,13 @@ struct TextSegment
 bool isTextTrack(simdjson::dom::object track)
 {
     std::string_view type;
-    return track.at_key("type").get(type) == simdjson::SUCCESS && type == "text";
+    return track.at_key(draft_member::kType).get(type) == simdjson::SUCCESS && type == "text";
 }
 
 void readTrackSegments(const JsonDocument &draft, simdjson::dom::object track, size_t trackIndex,
                        const JsonPlace &trackPlace, std::vector<TextSegment> &segments)
 {
-    const JsonPlace segmentsPlace = trackPlace.member("segments");
+    const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
     size_t index = 0;
     for (const simdjson::dom::element element : draft.arrayAt(track, segmentsPlace)) {
         const JsonPlace segmentPlace = segmentsPlace.element(index);
@@ -38,8 +38,8 @@ void readTrackSegments(const JsonDocument &draft, simdjson::dom::object track, s
         TextSegment text;
         text.track = trackIndex;
         text.segment = index++;
-        text.materialId = draft.stringAt(segment, segmentPlace.member("material_id"));
-        const JsonPlace timerangePlace = segmentPlace.member("target_timerange");
+        text.materialId = draft.stringAt(segment, segmentPlace.member(draft_member::kMaterialId));
+        const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
         text.time = read_timerange(draft, draft.objectAt(segment, timerangePlace), timerangePlace, TimeLimit::LongDrafts);
         segments.push_back(text);
     }
@@ -47,7 +47,7 @@ void readTrackSegments(const JsonDocument &draft, simdjson::dom::object track, s
 
 std::vector<TextSegment> readTextSegments(const JsonDocument &draft, simdjson::dom::object root)
 {
-    const JsonPlace tracksPlace = JsonPlace().member("tracks");
+    const JsonPlace tracksPlace = JsonPlace().member(draft_member::kTracks);
     std::vector<TextSegment> segments;
     size_t trackIndex = 0;
     for (const simdjson::dom::element element : draft.arrayAt(root, tracksPlace)) {
@@ -78,7 +78,7 @@ std::unordered_map<std::string_view, MaterialPlace> materialsById(simdjson::dom:
         // A material without an id can be no segment's material; one missing is reported by the
         // segment that needs it.
         std::string_view id;
-        if (material.at_key("id").get(id) != simdjson::SUCCESS)
+        if (material.at_key(draft_member::kId).get(id) != simdjson::SUCCESS)
             continue;
         const auto [place, added] = places.try_emplace(id, MaterialPlace{i, material, std::nullopt});
         if (!added && !place->second.second)
@@ -118,10 +118,10 @@ const MaterialPlace &materialOf(const JsonDocument &draft, const std::unordered_
     const auto place = places.find(segment.materialId);
     if (place != places.end() && !place->second.second)
         return place->second;
-    const JsonPlace tracks = JsonPlace().member("tracks");
-    const JsonPlace segments = tracks.element(segment.track).member("segments");
+    const JsonPlace tracks = JsonPlace().member(draft_member::kTracks);
+    const JsonPlace segments = tracks.element(segment.track).member(draft_member::kSegments);
     const JsonPlace segmentPlace = segments.element(segment.segment);
-    const JsonPlace idPlace = segmentPlace.member("material_id").ofSubtitle(entryNumber);
+    const JsonPlace idPlace = segmentPlace.member(draft_member::kMaterialId).ofSubtitle(entryNumber);
     const QString id = utf8ToQString(segment.materialId);
     if (place == places.end())
         draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材").arg(id));
@@ -146,7 +146,7 @@ PairedContents pairContents(const JsonDocument &draft, const std::vector<TextSeg
             const JsonPlace materialPlace = textsPlace.element(place.first);
             // Only objects have an id, so the material is one.
             const simdjson::dom::object object = place.material.get_object().value();
-            paired.contents.push_back(draft.stringAt(object, materialPlace.member("content")));
+            paired.contents.push_back(draft.stringAt(object, materialPlace.member(draft_member::kContent)));
             paired.materials.push_back(place.first);
         }
         paired.contentOfEntry.push_back(known->second);
@@ -165,8 +165,8 @@ std::vector<SubtitleEntry> compat_draft_of(const JsonDocument &draft)
     std::stable_sort(segments.begin(), segments.end(),
                      [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
 
-    const JsonPlace materialsPlace = JsonPlace().member("materials");
-    const JsonPlace textsPlace = materialsPlace.member("texts");
+    const JsonPlace materialsPlace = JsonPlace().member(draft_member::kMaterials);
+    const JsonPlace textsPlace = materialsPlace.member(draft_member::kTexts);
     const simdjson::dom::array texts = draft.arrayAt(draft.objectAt(root, materialsPlace), textsPlace);
     const PairedContents paired = pairContents(draft, segments, texts, textsPlace);
 
@@ -174,7 +174,7 @@ std::vector<SubtitleEntry> compat_draft_of(const JsonDocument &draft)
     std::vector<QString> subtitleTexts;
     subtitleTexts.reserve(paired.contents.size());
     for (size_t i = 0; i < paired.contents.size(); ++i) {
-        const JsonPlace contentPlace = textsPlace.element(paired.materials[i]).member("content");
+        const JsonPlace contentPlace = textsPlace.element(paired.materials[i]).member(draft_member::kContent);
         subtitleTexts.push_back(compatText(draft, contentPlace, paired.contents[i], std::move(converted[i])));
     }
 

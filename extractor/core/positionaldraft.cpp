@@ -12,12 +12,12 @@ namespace {
 
 std::vector<SubtitleTiming> readTimings(const JsonDocument &draft, simdjson::dom::object root)
 {
-    const JsonPlace tracksPlace = JsonPlace().member("tracks");
+    const JsonPlace tracksPlace = JsonPlace().member(draft_member::kTracks);
     const simdjson::dom::array tracks = draft.arrayAt(root, tracksPlace);
     if (tracks.size() < 2)
         draft.fail(tracksPlace, QStringLiteral("少于两条轨道，找不到字幕轨道"));
     const JsonPlace trackPlace = tracksPlace.element(1);
-    const JsonPlace segmentsPlace = trackPlace.member("segments");
+    const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
     const simdjson::dom::array segments
         = draft.arrayAt(draft.object(tracks.at(1).value(), trackPlace), segmentsPlace);
 
@@ -25,7 +25,7 @@ std::vector<SubtitleTiming> readTimings(const JsonDocument &draft, simdjson::dom
     timings.reserve(segments.size());
     for (const simdjson::dom::element segment : segments) {
         const JsonPlace segmentPlace = segmentsPlace.element(timings.size());
-        const JsonPlace timerangePlace = segmentPlace.member("target_timerange");
+        const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
         const simdjson::dom::object timerange = draft.objectAt(draft.object(segment, segmentPlace), timerangePlace);
         // Users find a faulty time by its subtitle's number.
         timings.push_back(read_timerange(draft, timerange, timerangePlace.ofSubtitle(timings.size() + 1), TimeLimit::Day));
@@ -35,15 +35,15 @@ std::vector<SubtitleTiming> readTimings(const JsonDocument &draft, simdjson::dom
 
 std::vector<QString> readTexts(const JsonDocument &draft, simdjson::dom::object root)
 {
-    const JsonPlace materialsPlace = JsonPlace().member("materials");
-    const JsonPlace textsPlace = materialsPlace.member("texts");
+    const JsonPlace materialsPlace = JsonPlace().member(draft_member::kMaterials);
+    const JsonPlace textsPlace = materialsPlace.member(draft_member::kTexts);
     const simdjson::dom::array texts = draft.arrayAt(draft.objectAt(root, materialsPlace), textsPlace);
 
     std::vector<std::string_view> contents;
     contents.reserve(texts.size());
     for (const simdjson::dom::element material : texts) {
         const JsonPlace materialPlace = textsPlace.element(contents.size());
-        contents.push_back(draft.stringAt(draft.object(material, materialPlace), materialPlace.member("content")));
+        contents.push_back(draft.stringAt(draft.object(material, materialPlace), materialPlace.member(draft_member::kContent)));
     }
 
     std::vector<std::optional<QString>> subtitleTexts = subtitle_texts(contents);
@@ -52,7 +52,7 @@ std::vector<QString> readTexts(const JsonDocument &draft, simdjson::dom::object 
     for (size_t i = 0; i < subtitleTexts.size(); ++i) {
         if (!subtitleTexts[i]) {
             const QString problem = content_problem(contents[i]);
-            draft.fail(textsPlace.element(i).member("content"),
+            draft.fail(textsPlace.element(i).member(draft_member::kContent),
                        problem.isEmpty() ? QStringLiteral("里没有 font 元素，找不到字幕文字") : problem);
         }
         result.push_back(std::move(*subtitleTexts[i]));
@@ -66,16 +66,16 @@ QString positional_pairing_fault(const JsonDocument &draft)
 {
     simdjson::dom::array tracks;
     simdjson::dom::object track;
-    if (draft.root()["tracks"].get(tracks) != simdjson::SUCCESS || tracks.at(1).get(track) != simdjson::SUCCESS)
+    if (draft.root()[draft_member::kTracks].get(tracks) != simdjson::SUCCESS || tracks.at(1).get(track) != simdjson::SUCCESS)
         return QString();
     std::string_view type;
-    if (track["type"].get(type) == simdjson::SUCCESS && type != "text")
+    if (track[draft_member::kType].get(type) == simdjson::SUCCESS && type != "text")
         return QStringLiteral("第二条轨道（tracks[1]）的类型是“%1”，不是字幕轨道").arg(utf8ToQString(type));
 
     simdjson::dom::array segments;
     simdjson::dom::array texts;
-    if (track["segments"].get(segments) != simdjson::SUCCESS
-        || draft.root()["materials"]["texts"].get(texts) != simdjson::SUCCESS)
+    if (track[draft_member::kSegments].get(segments) != simdjson::SUCCESS
+        || draft.root()[draft_member::kMaterials][draft_member::kTexts].get(texts) != simdjson::SUCCESS)
         return QString();
     auto material = texts.begin();
     size_t k = 0;
@@ -83,8 +83,8 @@ QString positional_pairing_fault(const JsonDocument &draft)
          ++segment, ++material, ++k) {
         std::string_view materialId;
         std::string_view id;
-        if ((*segment)["material_id"].get(materialId) == simdjson::SUCCESS
-            && (*material)["id"].get(id) == simdjson::SUCCESS && materialId != id) {
+        if ((*segment)[draft_member::kMaterialId].get(materialId) == simdjson::SUCCESS
+            && (*material)[draft_member::kId].get(id) == simdjson::SUCCESS && materialId != id) {
             return QStringLiteral("第 %1 条字幕（tracks[1].segments[%2]）的 material_id 不是第 %1 个文本素材的 id")
                 .arg(k + 1)
                 .arg(k);

@@ -4,6 +4,19 @@
 #include "jsondocument.h"
 #include "positionaldraft.h"
 
+// The members of a draft that the readers look at, each spelled here once.
+namespace draft_member {
+constexpr const char *kTracks = "tracks";
+constexpr const char *kType = "type";
+constexpr const char *kSegments = "segments";
+constexpr const char *kMaterialId = "material_id";
+constexpr const char *kTargetTimerange = "target_timerange";
+constexpr const char *kMaterials = "materials";
+constexpr const char *kTexts = "texts";
+constexpr const char *kId = "id";
+constexpr const char *kContent = "content";
+} // namespace draft_member
+
 // A draft's timeline file (draft_content.json or draft_info.json) as parsed for the export. A
 // file encrypted by a newer editor gets a message of its own, distinct from a damaged one.
 JsonKind draft_kind();
