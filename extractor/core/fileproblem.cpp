@@ -1,6 +1,7 @@
 #include "fileproblem.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 QString read_problem(const QString &path, QFileDevice::FileError error)
 {
@@ -16,7 +17,7 @@ QString read_problem(const QString &path, QFileDevice::FileError error)
     return QStringLiteral("读取时出错");
 }
 
-QString write_problem(const QString &path, QFileDevice::FileError error)
+QString write_problem(const QString &path, QFileDevice::FileError error, qint64 bytesToWrite)
 {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
@@ -26,8 +27,8 @@ QString write_problem(const QString &path, QFileDevice::FileError error)
         return QStringLiteral("所在文件夹不存在");
     if (!folder.isDir())
         return QStringLiteral("所在位置不是文件夹");
-    // Qt reports a full disk as a resource error.
-    if (error == QFileDevice::ResourceError)
+    const QStorageInfo disk(folder.absoluteFilePath());
+    if (error == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < bytesToWrite))
         return QStringLiteral("磁盘已满");
     if (!folder.isWritable() || (file.exists() && !file.isWritable()) || error == QFileDevice::PermissionsError)
         return QStringLiteral("没有权限");

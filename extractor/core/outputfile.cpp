@@ -65,10 +65,10 @@ void write_text_file(const QString &path, const QByteArray &utf8Text, const Text
     if (!file.open(mode))
         throw failure(write_problem(path, file.error()));
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = write_problem(path, file.error());
+        const QString reason = write_problem(path, file.error(), bytes.size());
         file.cancelWriting();
         throw failure(reason);
     }
     if (!file.commit())
-        throw failure(write_problem(path, file.error()));
+        throw failure(write_problem(path, file.error(), bytes.size()));
 }
