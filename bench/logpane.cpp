@@ -5,6 +5,7 @@
 //   vellora-bench-logpane [--entries N] [--mode plain|feeder|both] [--check]
 
 #include "logpanefeeder.h"
+#include "subtitletime.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,16 +42,6 @@ const char *modeName(Mode mode)
     return mode == Mode::Plain ? "plain" : "feeder";
 }
 
-QString srtTime(qint64 ms)
-{
-    const QLatin1Char zero('0');
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(ms / 3600000, 2, 10, zero)
-        .arg(ms / 60000 % 60, 2, 10, zero)
-        .arg(ms / 1000 % 60, 2, 10, zero)
-        .arg(ms % 1000, 3, 10, zero);
-}
-
 // Texts of varying length, so that some lines wrap in a pane as narrow as the window's.
 QString subtitleText(int index)
 {
@@ -73,11 +64,10 @@ QString subtitleText(int index)
 // One SRT block as the worker sends it: number, times, text and the blank line that ends it.
 QString subtitleEntry(int index)
 {
-    const qint64 start = qint64(index) * 2000;
-    const qint64 end = start + 1200 + (index % 7) * 100;
+    const qint64 start = qint64(index) * 2'000'000;
+    const qint64 end = start + 1'200'000 + (index % 7) * 100'000;
     // The one-pass arg() keeps a '%' in the text from being taken for a placeholder.
-    return QStringLiteral("%1\n%2 --> %3\n[%4]\n\n")
-        .arg(QString::number(index + 1), srtTime(start), srtTime(end), subtitleText(index));
+    return QStringLiteral("%1\n%2\n[%3]\n\n").arg(QString::number(index + 1), format_time(start, end), subtitleText(index));
 }
 
 class Emitter : public QObject

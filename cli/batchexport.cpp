@@ -3,9 +3,10 @@
 #include "clioptions.h"
 #include "console.h"
 #include "draftsroot.h"
+#include "exportnotes.h"
 
-#include "draftextraction.h"
-#include "draftslisting.h"
+#include "draftfolder.h"
+#include "draftsindex.h"
 #include "extractionerror.h"
 #include "safefoldername.h"
 #include "subtitleexport.h"
@@ -23,7 +24,7 @@ QString shown(const QString &path)
 void exportInto(const IndexedDraft &draft, const QString &subfolder, const ExportChoices &choices)
 {
     // Checked first, so that a draft that is gone leaves no empty subfolder behind.
-    if (draft.folder.isEmpty() || !QFileInfo::exists(draft.folder))
+    if (!draft_folder_exists(draft.folder))
         throw ExtractionError(missing_draft_folder_message(draft.folder));
 
     const bool created = !QFileInfo::exists(subfolder);
@@ -32,8 +33,7 @@ void exportInto(const IndexedDraft &draft, const QString &subfolder, const Expor
     if (!created && !QFileInfo(subfolder).isDir())
         throw ExtractionError(QStringLiteral("输出子文件夹“%1”已被一个同名文件占用").arg(shown(subfolder)));
     try {
-        if (!export_subtitles(draft.folder, subfolder, choices))
-            throw ExtractionError(missing_draft_folder_message(draft.folder));
+        report_link_reading(draft.name, export_subtitles(draft.folder, subfolder, choices), choices);
     } catch (const ExtractionError &) {
         if (created)
             QDir().rmdir(subfolder); // only when still empty: a finished "文本.txt" stays
@@ -51,9 +51,11 @@ QString oneLine(QString text)
 
 int run_batch_export(const CliOptions &options)
 {
-    if (!QFileInfo(options.outputDir).isDir())
-        throw ExtractionError(QStringLiteral("输出文件夹“%1”不存在").arg(shown(options.outputDir)));
-    const DraftsIndex index = read_drafts_index(drafts_root(options.draftsRoot));
+    if (QFileInfo(options.outputDir).exists() && !QFileInfo(options.outputDir).isDir())
+        throw ExtractionError(QStringLiteral("输出文件夹“%1”是一个文件，不是文件夹").arg(shown(options.outputDir)));
+    if (!QDir().mkpath(options.outputDir))
+        throw ExtractionError(QStringLiteral("无法创建输出文件夹“%1”").arg(shown(options.outputDir)));
+    const DraftsIndex index = load_drafts_index(drafts_root(options.draftsRoot));
     if (index.drafts.empty()) {
         write_stderr_line(QStringLiteral("vellora-cli：剪映草稿索引“%1”中还没有草稿").arg(shown(index.path)));
         return 0;

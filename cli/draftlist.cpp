@@ -3,7 +3,7 @@
 #include "console.h"
 #include "draftsroot.h"
 
-#include "draftslisting.h"
+#include "draftsindex.h"
 #include "extractionerror.h"
 
 #include <QDateTime>
@@ -33,7 +33,7 @@ QString listLine(const IndexedDraft &draft)
 
 int run_draft_list(const QString &root)
 {
-    const DraftsIndex index = read_drafts_index(drafts_root(root));
+    const DraftsIndex index = load_drafts_index(drafts_root(root));
     if (index.drafts.empty()) {
         write_stderr_line(QStringLiteral("vellora-cli：剪映草稿索引“%1”中还没有草稿")
                               .arg(QDir::toNativeSeparators(index.path)));

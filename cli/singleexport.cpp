@@ -3,10 +3,9 @@
 #include "clioptions.h"
 #include "console.h"
 #include "draftsroot.h"
+#include "exportnotes.h"
 
-#include "draftextraction.h"
 #include "draftsindex.h"
-#include "draftslisting.h"
 #include "extractionerror.h"
 #include "subtitleexport.h"
 
@@ -17,11 +16,15 @@ namespace {
 
 QString draftNamed(const QString &root, const QString &name)
 {
-    const DraftsIndex index = read_drafts_index(root);
+    const DraftsIndex index = load_drafts_index(root);
     QStringList folders;
+    QStringList seen;
     for (const IndexedDraft &draft : index.drafts) {
-        if (draft.name == name)
+        // The editor may list one folder twice under one name; that is still one draft.
+        if (draft.name == name && !seen.contains(same_folder_key(draft.folder))) {
             folders.append(draft.folder);
+            seen.append(same_folder_key(draft.folder));
+        }
     }
     if (folders.isEmpty()) {
         throw ExtractionError(QStringLiteral("剪映草稿索引“%1”中没有名为“%2”的草稿，可用 --list 查看所有草稿")
@@ -57,10 +60,9 @@ int run_single_export(const CliOptions &options)
             QStringLiteral("输出文件夹“%1”不存在").arg(QDir::toNativeSeparators(options.outputDir)));
 
     const QString folder = draftFolder(options);
-    const std::optional<QStringList> entries = export_subtitles(folder, options.outputDir, options.choices);
-    if (!entries)
-        throw ExtractionError(missing_draft_folder_message(folder));
-    if (!write_stdout(entries->join(QString()).toUtf8()))
+    const ExportResult result = export_subtitles(folder, options.outputDir, options.choices);
+    report_link_reading(QString(), result, options.choices);
+    if (!write_stdout(result.blocks.join(QString()).toUtf8()))
         throw ExtractionError(QStringLiteral("无法写出标准输出"));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "draftextraction.h"
 #include "draftsindex.h"
 #include "extractionerror.h"
+#include "jsontext.h"
 #include "subtitletext.h"
 
 #include <QDir>
@@ -103,6 +104,15 @@ void fuzz_content(const uint8_t *data, size_t size)
 
 void fuzz_index_file(const uint8_t *data, size_t size)
 {
+    // The reader on the bytes alone, every entry of the index; then the automatic export's way
+    // to its first draft, through the file.
+    try {
+        read_drafts_index(JsonText::of(std::string_view(reinterpret_cast<const char *>(data), size)));
+    } catch (const ExtractionError &error) {
+        if (error.message().isEmpty())
+            broken("a failure without a message");
+    }
+
     Workspace &space = workspace();
     Workspace::write(QDir(space.draftsRoot()).filePath(QStringLiteral("root_meta_info.json")),
                      QByteArray(reinterpret_cast<const char *>(data), int(size)));

@@ -1,14 +1,9 @@
 #include "compatdraft.h"
 
-#include "draftextraction.h"
-#include "draftfile.h"
-#include "extractionerror.h"
-#include "jsonfile.h"
-#include "segmenttiming.h"
+#include "json/draftjson.h"
+#include "json/segmenttiming.h"
+#include "jsontext.h"
 #include "subtitletext.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -26,52 +21,41 @@ struct TextSegment
     size_t segment = 0;
 };
 
-QString segmentWhere(const TextSegment &segment)
-{
-    return QStringLiteral("tracks[%1].segments[%2]").arg(segment.track).arg(segment.segment);
-}
-
 bool isTextTrack(simdjson::dom::object track)
 {
     std::string_view type;
-    return track.at_key("type").get(type) == simdjson::SUCCESS && type == "text";
+    return track.at_key(draft_member::kType).get(type) == simdjson::SUCCESS && type == "text";
 }
 
-std::vector<TextSegment> readTextSegments(const JsonFile &file, simdjson::dom::object root)
+void readTrackSegments(const JsonDocument &draft, simdjson::dom::object track, size_t trackIndex,
+                       const JsonPlace &trackPlace, std::vector<TextSegment> &segments)
 {
-    const QString tracksWhere = QStringLiteral("tracks");
-    const simdjson::dom::array tracks = file.array(file.member(root, "tracks", tracksWhere), tracksWhere);
+    const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
+    size_t index = 0;
+    for (const simdjson::dom::element element : draft.arrayAt(track, segmentsPlace)) {
+        const JsonPlace segmentPlace = segmentsPlace.element(index);
+        const simdjson::dom::object segment = draft.object(element, segmentPlace);
+        TextSegment text;
+        text.track = trackIndex;
+        text.segment = index++;
+        text.materialId = draft.stringAt(segment, segmentPlace.member(draft_member::kMaterialId));
+        const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
+        text.time = read_timerange(draft, draft.objectAt(segment, timerangePlace), timerangePlace, TimeLimit::LongDrafts);
+        segments.push_back(text);
+    }
+}
 
+std::vector<TextSegment> readTextSegments(const JsonDocument &draft, simdjson::dom::object root)
+{
+    const JsonPlace tracksPlace = JsonPlace().member(draft_member::kTracks);
     std::vector<TextSegment> segments;
     size_t trackIndex = 0;
-    for (const simdjson::dom::element trackElement : tracks) {
-        const size_t t = trackIndex++;
-        const simdjson::dom::object track = file.object(trackElement, [t] { return QStringLiteral("tracks[%1]").arg(t); });
-        if (!isTextTrack(track))
-            continue;
-        const auto segmentsWhere = [t] { return QStringLiteral("tracks[%1].segments").arg(t); };
-        const simdjson::dom::array trackSegments
-            = file.array(file.member(track, "segments", segmentsWhere), segmentsWhere);
-
-        size_t s = 0;
-        const std::function<QString(const char *)> timeWhere = [t, &s](const char *key) {
-            return QStringLiteral("tracks[%1].segments[%2].target_timerange.%3").arg(t).arg(s).arg(QLatin1String(key));
-        };
-        for (const simdjson::dom::element segmentElement : trackSegments) {
-            const auto where = [t, s](const char *member) {
-                return [t, s, member] { return QStringLiteral("tracks[%1].segments[%2]%3").arg(t).arg(s).arg(QLatin1String(member)); };
-            };
-            const simdjson::dom::object segment = file.object(segmentElement, where(""));
-            TextSegment text;
-            text.track = t;
-            text.segment = s;
-            text.materialId = file.string(file.member(segment, "material_id", where(".material_id")), where(".material_id"));
-            const simdjson::dom::object timerange = file.object(
-                file.member(segment, "target_timerange", where(".target_timerange")), where(".target_timerange"));
-            text.time = read_timerange(file, timerange, timeWhere, TimeLimit::LongDrafts);
-            segments.push_back(text);
-            ++s;
-        }
+    for (const simdjson::dom::element element : draft.arrayAt(root, tracksPlace)) {
+        const JsonPlace trackPlace = tracksPlace.element(trackIndex);
+        const simdjson::dom::object track = draft.object(element, trackPlace);
+        if (isTextTrack(track))
+            readTrackSegments(draft, track, trackIndex, trackPlace, segments);
+        ++trackIndex;
     }
     return segments;
 }
@@ -94,7 +78,7 @@ std::unordered_map<std::string_view, MaterialPlace> materialsById(simdjson::dom:
         // A material without an id can be no segment's material; one missing is reported by the
         // segment that needs it.
         std::string_view id;
-        if (material.at_key("id").get(id) != simdjson::SUCCESS)
+        if (material.at_key(draft_member::kId).get(id) != simdjson::SUCCESS)
             continue;
         const auto [place, added] = places.try_emplace(id, MaterialPlace{i, material, std::nullopt});
         if (!added && !place->second.second)
@@ -105,100 +89,107 @@ std::unordered_map<std::string_view, MaterialPlace> materialsById(simdjson::dom:
 
 // The text of a material's content: markup or JSON as the window reads them, or the content
 // itself. JSON that has no text is refused rather than shown as subtitles.
-QString compatText(const JsonFile &file, size_t material, std::string_view content, std::optional<QString> text)
+QString compatText(const JsonDocument &draft, const JsonPlace &contentPlace, std::string_view content,
+                   std::optional<QString> text)
 {
     if (text)
         return std::move(*text);
     const QString problem = content_problem(content);
     if (!problem.isEmpty())
-        file.fail(QStringLiteral("materials.texts[%1].content").arg(material), problem);
+        draft.fail(contentPlace, problem);
     simdjson::dom::parser parser;
     simdjson::dom::object object;
     if (parser.parse(content.data(), content.size()).get(object) == simdjson::SUCCESS)
-        file.fail(QStringLiteral("materials.texts[%1].content").arg(material), QStringLiteral("是 JSON，但没有文字（text 成员）"));
+        draft.fail(contentPlace, QStringLiteral("是 JSON，但没有文字（text 成员）"));
     return utf8ToQString(content);
+}
+
+// The contents that the entries show, each material's once however many segments show it.
+struct PairedContents
+{
+    std::vector<size_t> materials;           // index in `materials.texts` of each content
+    std::vector<std::string_view> contents;
+    std::vector<size_t> contentOfEntry;
+};
+
+const MaterialPlace &materialOf(const JsonDocument &draft, const std::unordered_map<std::string_view, MaterialPlace> &places,
+                                const TextSegment &segment, size_t entryNumber)
+{
+    const auto place = places.find(segment.materialId);
+    if (place != places.end() && !place->second.second)
+        return place->second;
+    const JsonPlace tracks = JsonPlace().member(draft_member::kTracks);
+    const JsonPlace segments = tracks.element(segment.track).member(draft_member::kSegments);
+    const JsonPlace segmentPlace = segments.element(segment.segment);
+    const JsonPlace idPlace = segmentPlace.member(draft_member::kMaterialId).ofSubtitle(entryNumber);
+    const QString id = utf8ToQString(segment.materialId);
+    if (place == places.end())
+        draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材").arg(id));
+    draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中有多个文本素材（materials.texts[%2] 和 [%3]），"
+                                       "无法确定是哪一个")
+                            .arg(id)
+                            .arg(place->second.first)
+                            .arg(*place->second.second));
+}
+
+PairedContents pairContents(const JsonDocument &draft, const std::vector<TextSegment> &segments,
+                            simdjson::dom::array texts, const JsonPlace &textsPlace)
+{
+    const std::unordered_map<std::string_view, MaterialPlace> places = materialsById(texts);
+    PairedContents paired;
+    paired.contentOfEntry.reserve(segments.size());
+    std::unordered_map<size_t, size_t> contentOfMaterial;
+    for (size_t entry = 0; entry < segments.size(); ++entry) {
+        const MaterialPlace &place = materialOf(draft, places, segments[entry], entry + 1);
+        const auto [known, added] = contentOfMaterial.try_emplace(place.first, paired.contents.size());
+        if (added) {
+            const JsonPlace materialPlace = textsPlace.element(place.first);
+            // Only objects have an id, so the material is one.
+            const simdjson::dom::object object = place.material.get_object().value();
+            paired.contents.push_back(draft.stringAt(object, materialPlace.member(draft_member::kContent)));
+            paired.materials.push_back(place.first);
+        }
+        paired.contentOfEntry.push_back(known->second);
+    }
+    return paired;
 }
 
 } // namespace
 
-QString draft_info_file_name()
+std::vector<SubtitleEntry> compat_draft_of(const JsonDocument &draft)
 {
-    return QStringLiteral("draft_info.json");
-}
-
-QString compat_draft_path(const QString &draftFolder)
-{
-    const QDir folder(draftFolder);
-    const QString content = folder.filePath(draft_file_name());
-    if (QFileInfo::exists(content))
-        return content;
-    const QString info = folder.filePath(draft_info_file_name());
-    if (QFileInfo::exists(info))
-        return info;
-    throw ExtractionError(QStringLiteral("草稿文件夹“%1”中既没有 %2，也没有 %3")
-                              .arg(QDir::toNativeSeparators(draftFolder), draft_file_name(), draft_info_file_name()));
-}
-
-std::vector<SubtitleEntry> read_compat_draft(const QString &draftPath)
-{
-    const JsonFile file = draft_json_file(draftPath);
-    simdjson::dom::parser parser;
-    const simdjson::dom::object root = file.object(file.load(parser), QStringLiteral("顶层"));
-
-    std::vector<TextSegment> segments = readTextSegments(file, root);
+    const simdjson::dom::object root = draft.object(draft.root(), JsonPlace());
+    std::vector<TextSegment> segments = readTextSegments(draft, root);
     if (segments.empty())
         return {};
     std::stable_sort(segments.begin(), segments.end(),
                      [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
 
-    const QString materialsWhere = QStringLiteral("materials");
-    const QString textsWhere = QStringLiteral("materials.texts");
-    const simdjson::dom::array texts = file.array(
-        file.member(file.object(file.member(root, "materials", materialsWhere), materialsWhere), "texts", textsWhere),
-        textsWhere);
-    const std::unordered_map<std::string_view, MaterialPlace> places = materialsById(texts);
+    const JsonPlace materialsPlace = JsonPlace().member(draft_member::kMaterials);
+    const JsonPlace textsPlace = materialsPlace.member(draft_member::kTexts);
+    const simdjson::dom::array texts = draft.arrayAt(draft.objectAt(root, materialsPlace), textsPlace);
+    const PairedContents paired = pairContents(draft, segments, texts, textsPlace);
 
-    // Each material's content is converted once, however many segments show it.
-    std::vector<size_t> contentOfEntry;
-    contentOfEntry.reserve(segments.size());
-    std::unordered_map<size_t, size_t> contentOfMaterial;
-    std::vector<size_t> materials;
-    std::vector<std::string_view> contents;
-    for (size_t entry = 0; entry < segments.size(); ++entry) {
-        const TextSegment &segment = segments[entry];
-        const auto place = places.find(segment.materialId);
-        if (place == places.end() || place->second.second) {
-            const QString where = QStringLiteral("%1.material_id（第 %2 条字幕）").arg(segmentWhere(segment)).arg(entry + 1);
-            const QString id = utf8ToQString(segment.materialId);
-            if (place == places.end())
-                file.fail(where, QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材").arg(id));
-            file.fail(where, QStringLiteral("“%1”在 materials.texts 中有多个文本素材（materials.texts[%2] 和 [%3]），"
-                                            "无法确定是哪一个")
-                                 .arg(id)
-                                 .arg(place->second.first)
-                                 .arg(*place->second.second));
-        }
-        const size_t material = place->second.first;
-        const auto [known, added] = contentOfMaterial.try_emplace(material, contents.size());
-        if (added) {
-            const auto contentWhere = [material] { return QStringLiteral("materials.texts[%1].content").arg(material); };
-            // Only objects have an id, so the material is one.
-            const simdjson::dom::object object = place->second.material.get_object().value();
-            contents.push_back(file.string(file.member(object, "content", contentWhere), contentWhere));
-            materials.push_back(material);
-        }
-        contentOfEntry.push_back(known->second);
+    std::vector<std::optional<QString>> converted = subtitle_texts(paired.contents);
+    std::vector<QString> subtitleTexts;
+    subtitleTexts.reserve(paired.contents.size());
+    for (size_t i = 0; i < paired.contents.size(); ++i) {
+        const JsonPlace contentPlace = textsPlace.element(paired.materials[i]).member(draft_member::kContent);
+        subtitleTexts.push_back(compatText(draft, contentPlace, paired.contents[i], std::move(converted[i])));
     }
 
-    std::vector<std::optional<QString>> converted = subtitle_texts(contents);
-    std::vector<QString> subtitleTexts;
-    subtitleTexts.reserve(contents.size());
-    for (size_t i = 0; i < contents.size(); ++i)
-        subtitleTexts.push_back(compatText(file, materials[i], contents[i], std::move(converted[i])));
-
+    // A block without a text line breaks players' parsers, so an empty subtitle is left out.
     std::vector<SubtitleEntry> entries;
     entries.reserve(segments.size());
-    for (size_t entry = 0; entry < segments.size(); ++entry)
-        entries.push_back({segments[entry].time, subtitleTexts[contentOfEntry[entry]]});
+    for (size_t entry = 0; entry < segments.size(); ++entry) {
+        const QString &text = subtitleTexts[paired.contentOfEntry[entry]];
+        if (!text.trimmed().isEmpty())
+            entries.push_back({segments[entry].time, text});
+    }
     return entries;
+}
+
+std::vector<SubtitleEntry> read_compat_draft(const JsonText &draft)
+{
+    return compat_draft_of(JsonDocument(draft, draft_kind()));
 }

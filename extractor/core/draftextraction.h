@@ -13,9 +13,3 @@
 // ExtractionError; an output file is then either complete or exactly as it was before the call:
 // "文本.txt" is finished before "字幕.srt" is started.
 std::optional<QStringList> hq_srt(const QString &json_path, const QString &output_dir = QString());
-
-// What to tell the user when hq_srt finds nothing at `json_path`.
-QString missing_draft_folder_message(const QString &json_path);
-
-// The file inside a draft folder that holds its timeline and materials.
-QString draft_file_name(); // "draft_content.json"

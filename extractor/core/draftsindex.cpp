@@ -1,13 +1,20 @@
 #include "draftsindex.h"
 
 #include "extractionerror.h"
-#include "jsonfile.h"
+#include "json/jsondocument.h"
+#include "jsontext.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
+
+const QString &indexKind()
+{
+    static const QString kind = QStringLiteral("草稿索引文件");
+    return kind;
+}
 
 QString shown(const QString &path)
 {
@@ -37,6 +44,49 @@ QString firstIndexName(const QString &root)
     return QString();
 }
 
+// The last part of a folder path, whichever separators the editor wrote.
+QString folderName(const QString &folder)
+{
+    QString path = folder;
+    while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    const int separator = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(separator + 1);
+}
+
+// A moment the index does not give, or gives as zero, is unknown rather than 1970.
+std::optional<qint64> modifiedTime(simdjson::dom::object draft)
+{
+    simdjson::dom::element value;
+    if (draft.at_key("tm_draft_modified").get(value) != simdjson::SUCCESS)
+        return std::nullopt;
+    int64_t whole = 0;
+    double fraction = 0;
+    if (value.get(whole) == simdjson::SUCCESS)
+        return whole > 0 ? std::optional<qint64>(whole) : std::nullopt;
+    if (value.get(fraction) == simdjson::SUCCESS && fraction > 0 && fraction < 9e18)
+        return qint64(fraction);
+    return std::nullopt;
+}
+
+IndexedDraft readEntry(const JsonDocument &index, simdjson::dom::element element, const JsonPlace &place)
+{
+    IndexedDraft listed;
+    try {
+        const simdjson::dom::object draft = index.object(element, place);
+        listed.folder = utf8ToQString(index.stringAt(draft, place.member("draft_fold_path")));
+        std::string_view name;
+        if (draft.at_key("draft_name").get(name) == simdjson::SUCCESS)
+            listed.name = utf8ToQString(name);
+        listed.modified = modifiedTime(draft);
+    } catch (const ExtractionError &error) {
+        listed.problem = error.message();
+    }
+    if (listed.name.isEmpty())
+        listed.name = folderName(listed.folder);
+    return listed;
+}
+
 } // namespace
 
 QString drafts_index_path(const QString &js_root_path)
@@ -57,17 +107,45 @@ QString drafts_index_path(const QString &js_root_path)
     return endsWithSeparator(js_root_path) ? js_root_path + indexName : js_root_path + QLatin1Char('/') + indexName;
 }
 
+DraftsIndex read_drafts_index(const JsonText &text)
+{
+    const JsonDocument index(text, JsonKind{indexKind(), QString(), QString()});
+    const JsonPlace storePlace = JsonPlace().member("all_draft_store");
+    const simdjson::dom::array drafts = index.arrayAt(index.object(index.root(), JsonPlace()), storePlace);
+
+    DraftsIndex result;
+    result.path = text.path();
+    result.drafts.reserve(drafts.size());
+    for (const simdjson::dom::element element : drafts)
+        result.drafts.push_back(readEntry(index, element, storePlace.element(result.drafts.size())));
+    return result;
+}
+
+DraftsIndex load_drafts_index(const QString &root)
+{
+    const QString path = drafts_index_path(root);
+    DraftsIndex index = read_drafts_index(JsonText::read(path, indexKind()));
+    for (const IndexedDraft &draft : index.drafts) {
+        if (!draft.problem.isEmpty())
+            throw ExtractionError(draft.problem);
+    }
+    return index;
+}
+
+QString first_draft_folder(const DraftsIndex &index)
+{
+    if (index.drafts.empty()) {
+        throw ExtractionError(QStringLiteral("%1“%2”中的 all_draft_store 是空的，剪映中还没有草稿")
+                                  .arg(indexKind(), shown(index.path)));
+    }
+    const IndexedDraft &first = index.drafts.front();
+    if (!first.problem.isEmpty())
+        throw ExtractionError(first.problem);
+    return first.folder;
+}
+
 QString draft_folder_from_index(const QString &js_root_path)
 {
-    const JsonFile file(drafts_index_path(js_root_path), QStringLiteral("草稿索引文件"));
-    simdjson::dom::parser parser;
-    const simdjson::dom::object index = file.object(file.load(parser), QStringLiteral("顶层"));
-    const QString storeWhere = QStringLiteral("all_draft_store");
-    const simdjson::dom::array drafts = file.array(file.member(index, "all_draft_store", storeWhere), storeWhere);
-    if (drafts.size() == 0)
-        file.fail(storeWhere, QStringLiteral("是空的，剪映中还没有草稿"));
-    const QString firstWhere = QStringLiteral("all_draft_store[0]");
-    const QString pathWhere = QStringLiteral("all_draft_store[0].draft_fold_path");
-    const simdjson::dom::object first = file.object(drafts.at(0).value(), firstWhere);
-    return utf8ToQString(file.string(file.member(first, "draft_fold_path", pathWhere), pathWhere));
+    const QString path = drafts_index_path(js_root_path);
+    return first_draft_folder(read_drafts_index(JsonText::read(path, indexKind())));
 }

@@ -1,6 +1,7 @@
 #include "outputfile.h"
 
 #include "extractionerror.h"
+#include "fileproblem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,12 +63,12 @@ void write_text_file(const QString &path, const QByteArray &utf8Text, const Text
     // CR LF asked for, they are already in the bytes and must pass untouched.
     const QIODevice::OpenMode mode = style.crlf ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::Text;
     if (!file.open(mode))
-        throw failure(file.errorString());
+        throw failure(write_problem(path, file.error()));
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const QString reason = write_problem(path, file.error(), bytes.size());
         file.cancelWriting();
         throw failure(reason);
     }
     if (!file.commit())
-        throw failure(file.errorString());
+        throw failure(write_problem(path, file.error(), bytes.size()));
 }

@@ -1,78 +1,108 @@
 #include "positionaldraft.h"
 
-#include "draftfile.h"
-#include "jsonfile.h"
-#include "segmenttiming.h"
+#include "json/draftjson.h"
+#include "json/segmenttiming.h"
+#include "jsontext.h"
 #include "subtitletext.h"
 
 #include <optional>
 #include <string_view>
 
-PositionalDraft read_positional_draft(const QString &draftPath)
+namespace {
+
+std::vector<SubtitleTiming> readTimings(const JsonDocument &draft, simdjson::dom::object root)
 {
-    const JsonFile file = draft_json_file(draftPath);
-    simdjson::dom::parser parser;
-    const simdjson::dom::object root = file.object(file.load(parser), QStringLiteral("顶层"));
-    PositionalDraft draft;
-
-    const QString tracksWhere = QStringLiteral("tracks");
-    const simdjson::dom::array tracks = file.array(file.member(root, "tracks", tracksWhere), tracksWhere);
+    const JsonPlace tracksPlace = JsonPlace().member(draft_member::kTracks);
+    const simdjson::dom::array tracks = draft.arrayAt(root, tracksPlace);
     if (tracks.size() < 2)
-        file.fail(tracksWhere, QStringLiteral("少于两条轨道，找不到字幕轨道"));
-    const QString trackWhere = QStringLiteral("tracks[1]");
-    const simdjson::dom::object subtitleTrack = file.object(tracks.at(1).value(), trackWhere);
-    const QString segmentsWhere = QStringLiteral("tracks[1].segments");
+        draft.fail(tracksPlace, QStringLiteral("少于两条轨道，找不到字幕轨道"));
+    const JsonPlace trackPlace = tracksPlace.element(1);
+    const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
     const simdjson::dom::array segments
-        = file.array(file.member(subtitleTrack, "segments", segmentsWhere), segmentsWhere);
+        = draft.arrayAt(draft.object(tracks.at(1).value(), trackPlace), segmentsPlace);
 
-    draft.timings.reserve(segments.size());
-    int segmentNumber = 0;
-    const std::function<QString(const char *)> timeWhere = [&segmentNumber](const char *key) {
-        return QStringLiteral("tracks[1].segments[%1].target_timerange.%2（第 %3 条字幕）")
-            .arg(segmentNumber - 1)
-            .arg(QLatin1String(key))
-            .arg(segmentNumber);
-    };
+    std::vector<SubtitleTiming> timings;
+    timings.reserve(segments.size());
     for (const simdjson::dom::element segment : segments) {
-        ++segmentNumber;
-        const auto where = [segmentNumber](const char *member) {
-            return [segmentNumber, member] {
-                return QStringLiteral("tracks[1].segments[%1]%2").arg(segmentNumber - 1).arg(QLatin1String(member));
-            };
-        };
-        const simdjson::dom::object timerange = file.object(
-            file.member(file.object(segment, where("")), "target_timerange", where(".target_timerange")),
-            where(".target_timerange"));
-        draft.timings.push_back(read_timerange(file, timerange, timeWhere, TimeLimit::Day));
+        const JsonPlace segmentPlace = segmentsPlace.element(timings.size());
+        const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
+        const simdjson::dom::object timerange = draft.objectAt(draft.object(segment, segmentPlace), timerangePlace);
+        // Users find a faulty time by its subtitle's number.
+        timings.push_back(read_timerange(draft, timerange, timerangePlace.ofSubtitle(timings.size() + 1), TimeLimit::Day));
     }
+    return timings;
+}
 
-    const QString materialsWhere = QStringLiteral("materials");
-    const QString textsWhere = QStringLiteral("materials.texts");
-    const simdjson::dom::array texts = file.array(
-        file.member(file.object(file.member(root, "materials", materialsWhere), materialsWhere), "texts",
-                    textsWhere),
-        textsWhere);
+std::vector<QString> readTexts(const JsonDocument &draft, simdjson::dom::object root)
+{
+    const JsonPlace materialsPlace = JsonPlace().member(draft_member::kMaterials);
+    const JsonPlace textsPlace = materialsPlace.member(draft_member::kTexts);
+    const simdjson::dom::array texts = draft.arrayAt(draft.objectAt(root, materialsPlace), textsPlace);
 
     std::vector<std::string_view> contents;
     contents.reserve(texts.size());
     for (const simdjson::dom::element material : texts) {
-        const size_t index = contents.size();
-        const auto where = [index](const char *member) {
-            return [index, member] { return QStringLiteral("materials.texts[%1]%2").arg(index).arg(QLatin1String(member)); };
-        };
-        contents.push_back(file.string(file.member(file.object(material, where("")), "content", where(".content")),
-                                       where(".content")));
+        const JsonPlace materialPlace = textsPlace.element(contents.size());
+        contents.push_back(draft.stringAt(draft.object(material, materialPlace), materialPlace.member(draft_member::kContent)));
     }
 
     std::vector<std::optional<QString>> subtitleTexts = subtitle_texts(contents);
-    draft.texts.reserve(subtitleTexts.size());
+    std::vector<QString> result;
+    result.reserve(subtitleTexts.size());
     for (size_t i = 0; i < subtitleTexts.size(); ++i) {
         if (!subtitleTexts[i]) {
             const QString problem = content_problem(contents[i]);
-            file.fail(QStringLiteral("materials.texts[%1].content").arg(i),
-                      problem.isEmpty() ? QStringLiteral("里没有 font 元素，找不到字幕文字") : problem);
+            draft.fail(textsPlace.element(i).member(draft_member::kContent),
+                       problem.isEmpty() ? QStringLiteral("里没有 font 元素，找不到字幕文字") : problem);
         }
-        draft.texts.push_back(std::move(*subtitleTexts[i]));
+        result.push_back(std::move(*subtitleTexts[i]));
     }
-    return draft;
+    return result;
+}
+
+} // namespace
+
+QString positional_pairing_fault(const JsonDocument &draft)
+{
+    simdjson::dom::array tracks;
+    simdjson::dom::object track;
+    if (draft.root()[draft_member::kTracks].get(tracks) != simdjson::SUCCESS || tracks.at(1).get(track) != simdjson::SUCCESS)
+        return QString();
+    std::string_view type;
+    if (track[draft_member::kType].get(type) == simdjson::SUCCESS && type != "text")
+        return QStringLiteral("第二条轨道（tracks[1]）的类型是“%1”，不是字幕轨道").arg(utf8ToQString(type));
+
+    simdjson::dom::array segments;
+    simdjson::dom::array texts;
+    if (track[draft_member::kSegments].get(segments) != simdjson::SUCCESS
+        || draft.root()[draft_member::kMaterials][draft_member::kTexts].get(texts) != simdjson::SUCCESS)
+        return QString();
+    auto material = texts.begin();
+    size_t k = 0;
+    for (auto segment = segments.begin(); segment != segments.end() && material != texts.end();
+         ++segment, ++material, ++k) {
+        std::string_view materialId;
+        std::string_view id;
+        if ((*segment)[draft_member::kMaterialId].get(materialId) == simdjson::SUCCESS
+            && (*material)[draft_member::kId].get(id) == simdjson::SUCCESS && materialId != id) {
+            return QStringLiteral("第 %1 条字幕（tracks[1].segments[%2]）的 material_id 不是第 %1 个文本素材的 id")
+                .arg(k + 1)
+                .arg(k);
+        }
+    }
+    return QString();
+}
+
+PositionalDraft positional_draft_of(const JsonDocument &draft)
+{
+    const simdjson::dom::object root = draft.object(draft.root(), JsonPlace());
+    PositionalDraft result;
+    result.timings = readTimings(draft, root);
+    result.texts = readTexts(draft, root);
+    return result;
+}
+
+PositionalDraft read_positional_draft(const JsonText &draft)
+{
+    return positional_draft_of(JsonDocument(draft, draft_kind()));
 }

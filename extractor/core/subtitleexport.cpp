@@ -1,8 +1,9 @@
 #include "subtitleexport.h"
 
-#include "compatdraft.h"
-#include "draftextraction.h"
+#include "draftfolder.h"
 #include "extractionerror.h"
+#include "json/draftjson.h"
+#include "jsontext.h"
 #include "positionaldraft.h"
 #include "subtitleformats.h"
 
@@ -41,20 +42,17 @@ public:
         return blocks;
     }
 
-    // What a stop between "文本.txt" and the subtitle files leaves behind, for the user.
-    QString stateAfterText() const
+    // What a stop before any file is written leaves behind, for the user.
+    QString untouched() const
     {
-        QStringList untouched;
-        if (m_choices.srt)
-            untouched.append(QStringLiteral("“%1”").arg(subtitle_file_name()));
-        if (m_choices.webvtt)
-            untouched.append(QStringLiteral("“%1”").arg(webvtt_file_name()));
-        QStringList state;
+        QStringList names;
         if (m_choices.text)
-            state.append(QStringLiteral("“%1”已写好").arg(text_file_name()));
-        if (!untouched.isEmpty())
-            state.append(untouched.join(QStringLiteral("、")) + QStringLiteral("未改动"));
-        return state.join(QStringLiteral("，"));
+            names.append(QStringLiteral("“%1”").arg(text_file_name()));
+        if (m_choices.srt)
+            names.append(QStringLiteral("“%1”").arg(subtitle_file_name()));
+        if (m_choices.webvtt)
+            names.append(QStringLiteral("“%1”").arg(webvtt_file_name()));
+        return names.join(QStringLiteral("、")) + QStringLiteral("均未改动");
     }
 
 private:
@@ -68,22 +66,20 @@ private:
     const ExportChoices &m_choices;
 };
 
-QStringList exportPositional(const QString &draftFolder, const OutputFiles &outputs)
+QStringList exportPositional(PositionalDraft draft, const JsonDocument &document, const OutputFiles &outputs)
 {
-    const QString draftPath = QDir(draftFolder).filePath(draft_file_name());
-    PositionalDraft draft = read_positional_draft(draftPath);
-    outputs.writeText(draft.texts);
-
+    // Checked before anything is written, so that the two files on disk never come from two
+    // different drafts.
     const size_t segmentCount = draft.timings.size();
     if (segmentCount > draft.texts.size()) {
-        throw ExtractionError(QStringLiteral("草稿文件“%1”中第 %2 条字幕没有对应的文字：共有 %3 条字幕，"
-                                             "但 materials.texts 只有 %4 个文本素材。%5")
-                                  .arg(QDir::toNativeSeparators(draftPath))
-                                  .arg(draft.texts.size() + 1)
-                                  .arg(segmentCount)
-                                  .arg(draft.texts.size())
-                                  .arg(outputs.stateAfterText()));
+        throw ExtractionError(document.aboutFile(
+            QStringLiteral("中第 %1 条字幕没有对应的文字：共有 %2 条字幕，但 materials.texts 只有 %3 个文本素材。%4")
+                .arg(draft.texts.size() + 1)
+                .arg(segmentCount)
+                .arg(draft.texts.size())
+                .arg(outputs.untouched())));
     }
+    outputs.writeText(draft.texts);
 
     std::vector<SubtitleEntry> entries;
     entries.reserve(segmentCount);
@@ -93,9 +89,9 @@ QStringList exportPositional(const QString &draftFolder, const OutputFiles &outp
     return outputs.writeSubtitles(entries);
 }
 
-QStringList exportCompat(const QString &draftFolder, const OutputFiles &outputs)
+QStringList exportByLinks(const JsonDocument &document, const OutputFiles &outputs)
 {
-    const std::vector<SubtitleEntry> entries = read_compat_draft(compat_draft_path(draftFolder));
+    const std::vector<SubtitleEntry> entries = compat_draft_of(document);
     std::vector<QString> texts;
     texts.reserve(entries.size());
     for (const SubtitleEntry &entry : entries)
@@ -104,14 +100,45 @@ QStringList exportCompat(const QString &draftFolder, const OutputFiles &outputs)
     return outputs.writeSubtitles(entries);
 }
 
+// The folder to export: the one given, or the one holding the file given (a file dropped or
+// pasted from inside a draft folder).
+QString draftFolderOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.absolutePath() : path;
+}
+
 } // namespace
 
-std::optional<QStringList> export_subtitles(const QString &draftFolder, const QString &outputDir,
-                                            const ExportChoices &choices)
+bool draft_folder_exists(const QString &draftFolder)
 {
-    if (draftFolder.isEmpty() || !QFileInfo::exists(draftFolder))
-        return std::nullopt;
+    return !draftFolder.isEmpty() && QFileInfo::exists(draftFolder);
+}
+
+ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices)
+{
+    if (!draft_folder_exists(path))
+        throw ExtractionError(missing_draft_folder_message(path));
+    const QString folder = draftFolderOf(path);
     const OutputFiles outputs(outputDir, choices);
-    return choices.compat ? exportCompat(draftFolder, outputs)
-                          : exportPositional(draftFolder, outputs);
+    const QDir draftFolder(folder);
+    ExportResult result;
+
+    const bool onlyInfo = !QFileInfo::exists(draftFolder.filePath(draft_file_name()))
+        && QFileInfo::exists(draftFolder.filePath(draft_info_file_name()));
+    const QString draftPath = choices.compat || onlyInfo ? compat_draft_path(folder)
+                                                         : draftFolder.filePath(draft_file_name());
+    // The file's bytes go once parsed: the parsed draft holds its own copy of every text, and the
+    // peak memory of a large draft is the bytes and the parse together.
+    const JsonDocument document(JsonText::read(draftPath, draft_kind().name), draft_kind());
+    if (!choices.compat) {
+        result.readByLinks = onlyInfo ? QStringLiteral("草稿文件夹中没有 %1，只有 %2（macOS 版和较新版本的剪映这样保存）")
+                                            .arg(draft_file_name(), draft_info_file_name())
+                                      : positional_pairing_fault(document);
+    }
+    if (choices.compat || !result.readByLinks.isEmpty())
+        result.blocks = exportByLinks(document, outputs);
+    else
+        result.blocks = exportPositional(positional_draft_of(document), document, outputs);
+    return result;
 }

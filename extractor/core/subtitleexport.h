@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // What an export reads and writes. The defaults are the window's export.
 struct ExportChoices
 {
@@ -20,13 +18,25 @@ struct ExportChoices
     TextFileStyle style;
 };
 
-// Exports the subtitles of the draft folder `draftFolder` into `outputDir` (empty: the working
-// folder). Returns the SRT blocks of the entries, whatever files were chosen, or no list at all
-// when nothing exists at `draftFolder`.
+// What an export wrote, for its front end.
+struct ExportResult
+{
+    QStringList blocks; // the SRT blocks of the entries, whatever files were chosen
+    // Why the draft was read by its links although the positional rules were asked for (the
+    // draft itself proves them wrong, or it has draft_info.json only); empty otherwise.
+    QString readByLinks;
+};
+
+// Whether anything (a folder, or a file) exists at `draftFolder`; an empty path names nothing.
+bool draft_folder_exists(const QString &draftFolder);
+
+// Exports the subtitles of the draft folder `path` (or of the folder holding the file `path`)
+// into `outputDir` (empty: the working folder). Throws ExtractionError for every failure, also
+// when nothing exists at `path`.
 //
-// The whole draft is read before any file is written, and each file is replaced only once
-// complete. By the window's rules, "文本.txt" holds every text material and is written first;
-// when there are fewer texts than segments, the export then stops with the subtitle files
-// untouched. In compat mode "文本.txt" holds the entries' texts in entry order.
-std::optional<QStringList> export_subtitles(const QString &draftFolder, const QString &outputDir,
-                                            const ExportChoices &choices);
+// The draft is parsed once and read whole before any file is written, and each file is replaced
+// only once complete. By the positional rules "文本.txt" holds every text material and is written
+// first; with fewer texts than segments nothing is written. Read by links (compat mode, or when
+// the draft proves the positional pairing wrong), subtitles without text are left out and
+// "文本.txt" holds the entries' texts in entry order.
+ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices);

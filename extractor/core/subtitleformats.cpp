@@ -1,48 +1,17 @@
 #include "subtitleformats.h"
 
+#include "subtitletime.h"
+
 #include <string_view>
 
 namespace {
 
-constexpr char kArrow[] = " --> ";
-
-// Writes `value` in at least `width` digits; returns the end of what was written.
-char *writeDigits(char *out, qint64 value, int width)
-{
-    char reversed[20];
-    int count = 0;
-    do {
-        reversed[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (; count < width; --width)
-        *out++ = '0';
-    while (count > 0)
-        *out++ = reversed[--count];
-    return out;
-}
-
-char *writeTimestamp(char *out, qint64 microseconds, char millisecondSeparator)
-{
-    const qint64 wholeSeconds = microseconds / 1'000'000;
-    out = writeDigits(out, wholeSeconds / 3'600, 2);
-    *out++ = ':';
-    out = writeDigits(out, (wholeSeconds / 60) % 60, 2);
-    *out++ = ':';
-    out = writeDigits(out, wholeSeconds % 60, 2);
-    *out++ = millisecondSeparator;
-    return writeDigits(out, (microseconds / 1'000) % 1'000, 3);
-}
-
 // "start --> end" without intermediate strings: this runs once per subtitle of drafts with a
 // hundred thousand of them.
-std::string_view timeLine(char (&buffer)[64], const SubtitleTiming &time, char millisecondSeparator)
+std::string_view timeLine(char (&buffer)[kTimeLineCapacity], const SubtitleTiming &time, char millisecondSeparator)
 {
-    char *out = writeTimestamp(buffer, time.start, millisecondSeparator);
-    for (const char c : std::string_view(kArrow))
-        *out++ = c;
-    out = writeTimestamp(out, time.end, millisecondSeparator);
-    return std::string_view(buffer, size_t(out - buffer));
+    const char *end = write_time_line(buffer, time.start, time.end, millisecondSeparator);
+    return std::string_view(buffer, size_t(end - buffer));
 }
 
 QByteArray cueText(const QString &text)
@@ -67,7 +36,7 @@ QStringList srt_blocks(const std::vector<SubtitleEntry> &entries)
 {
     QStringList blocks;
     blocks.reserve(int(entries.size()));
-    char buffer[64];
+    char buffer[kTimeLineCapacity];
     int number = 0;
     for (const SubtitleEntry &entry : entries) {
         QString block = QString::number(++number);
@@ -85,7 +54,7 @@ QStringList srt_blocks(const std::vector<SubtitleEntry> &entries)
 QByteArray webvtt_file(const std::vector<SubtitleEntry> &entries)
 {
     QByteArray file = "WEBVTT\n\n";
-    char buffer[64];
+    char buffer[kTimeLineCapacity];
     int number = 0;
     for (const SubtitleEntry &entry : entries) {
         file += QByteArray::number(++number);

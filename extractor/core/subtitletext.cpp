@@ -1,6 +1,6 @@
 #include "subtitletext.h"
 
-#include "jsonfile.h"
+#include "json/jsondocument.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -69,6 +69,15 @@ QString textOf(const xmlNode *font)
             all += reinterpret_cast<const char *>(node->content);
     }
     return QString::fromUtf8(all);
+}
+
+// The editor writes marked-up texts as <size=8.000000>[你好]</size>: that one outer pair of
+// square brackets is its syntax (its per-character `words` list spells the text without them).
+QString withoutEditorBrackets(QString text)
+{
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+        return text.mid(1, text.size() - 2);
+    return text;
 }
 
 bool mayBeJson(std::string_view content)
@@ -153,7 +162,7 @@ std::optional<QString> subtitle_text(std::string_view content)
     if (!document)
         return std::nullopt;
     if (const xmlNode *font = firstFontElement(document.get()))
-        return textOf(font);
+        return withoutEditorBrackets(textOf(font));
     return std::nullopt;
 }
 

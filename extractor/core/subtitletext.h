@@ -9,7 +9,8 @@
 // The subtitle text held by one text material's `content`.
 //
 // Editors up to JianyingPro 5 store markup and the text is the single text of the first `font`
-// element (parsed leniently as HTML, so unknown tags such as `<size=8.000000>` are harmless);
+// element (parsed leniently as HTML, so unknown tags such as `<size=8.000000>` are harmless),
+// without the one pair of square brackets that the editor puts around it (`[你好]` gives 你好);
 // newer ones store JSON such as {"styles":[...],"text":"你好"}, whose `text` is taken as is.
 // When the `font` element does not reduce to a single text, all text inside it is joined in
 // document order.

@@ -1,6 +1,7 @@
 #include "extractionrun.h"
 
 #include "draftextraction.h"
+#include "draftfolder.h"
 #include "extractionerror.h"
 
 #include <QDir>

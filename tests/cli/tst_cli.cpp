@@ -21,6 +21,8 @@ private slots:
     void init();
     void manualExportPrintsTheSubtitles();
     void automaticExportThroughTheIndex();
+    void readingByLinksIsTold_data();
+    void readingByLinksIsTold();
     void failuresSayWhyOnOneLine_data();
     void failuresSayWhyOnOneLine();
     void usageErrors_data();
@@ -43,8 +45,8 @@ void CliTest::manualExportPrintsTheSubtitles()
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QVERIFY(run.out.startsWith("1\n00:00:00,500 --> 00:00:02,300\n[大家好，欢迎来到我的频道]\n\n2\n"));
-    QVERIFY(run.out.endsWith("\n10\n00:00:26,600 --> 00:00:29,600\n[记得点赞、关注哦！]\n\n"));
+    QVERIFY(run.out.startsWith("1\n00:00:00,500 --> 00:00:02,300\n大家好，欢迎来到我的频道\n\n2\n"));
+    QVERIFY(run.out.endsWith("\n10\n00:00:26,600 --> 00:00:29,600\n记得点赞、关注哦！\n\n"));
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("字幕.srt"))), platformText(run.out));
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("文本.txt"))).count('\n'), 10);
 
@@ -56,6 +58,44 @@ void CliTest::manualExportPrintsTheSubtitles()
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("导出 文件/字幕.srt"))), platformText(run.out));
 }
 
+void CliTest::readingByLinksIsTold_data()
+{
+    QTest::addColumn<QByteArray>("draft");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QStringList>("errLines");
+
+    const QByteArray video = trackJson("video", {segmentJson("V", "0")});
+    const QString byLinks = QStringLiteral("vellora-cli：按字幕与文本素材的关联读取了草稿，因为第二条轨道（tracks[1]）的类型是“audio”，不是字幕轨道");
+    QTest::newRow("second track is no text track")
+        << draftOf({video, trackJson("audio", {segmentJson("M", "0")}), trackJson("text", {segmentJson("A", "0")})},
+                   {materialJson("A", fontMarkup("[字幕]"))})
+        << QStringList() << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n字幕\n\n") << QStringList{byLinks};
+    QTest::newRow("no text track at all")
+        << draftOf({video, trackJson("audio", {segmentJson("M", "0")})}, {}) << QStringList() << QByteArray()
+        << QStringList{byLinks, QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
+    QTest::newRow("asked for: nothing to explain")
+        << draftOf({video, trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "字幕")})
+        << QStringList{QStringLiteral("--compat")} << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n字幕\n\n")
+        << QStringList();
+}
+
+void CliTest::readingByLinksIsTold()
+{
+    QFETCH(QByteArray, draft);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QStringList, errLines);
+    const QString folder = writeDraft(m_temp->filePath(QStringLiteral("草稿")), draft);
+
+    const CliRun run = runCli(arguments << folder, m_temp->path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, out);
+    QCOMPARE(QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts), errLines);
+    QCOMPARE(readFile(m_temp->filePath(QStringLiteral("字幕.srt"))), platformText(out));
+}
+
 void CliTest::automaticExportThroughTheIndex()
 {
     const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿/第一个")),
@@ -63,7 +103,7 @@ void CliTest::automaticExportThroughTheIndex()
     const QString root = m_temp->filePath(QStringLiteral("Drafts Root"));
     QVERIFY(QDir().mkpath(root));
     writeFile(root + QStringLiteral("/root_meta_info.json"),
-              R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(draft.toUtf8()) + "}]}");
+              indexJson({{QByteArray(), draft, QByteArray()}}));
 
     const CliRun run = runCli({QStringLiteral("--auto"), QStringLiteral("--root"), root}, m_temp->path());
 

@@ -11,29 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-struct IndexEntry
-{
-    QByteArray name;     // null: no draft_name member
-    QString folder;
-    QByteArray modified; // JSON number text; null: no tm_draft_modified member
-};
-
-QByteArray indexJson(const QList<IndexEntry> &entries)
-{
-    QByteArray json = R"({"all_draft_store":[)";
-    for (int i = 0; i < entries.size(); ++i) {
-        const IndexEntry &entry = entries[i];
-        json += (i ? "," : "") + QByteArray(R"({"draft_cover":"","draft_fold_path":)")
-            + jsonString(entry.folder.toUtf8());
-        if (!entry.name.isNull())
-            json += R"(,"draft_name":)" + jsonString(entry.name);
-        if (!entry.modified.isNull())
-            json += R"(,"tm_draft_modified":)" + entry.modified;
-        json += "}";
-    }
-    return json + R"(],"draft_ids":1,"root_path":"x"})";
-}
-
 QByteArray oneSubtitleDraft(const QByteArray &text)
 {
     return draftJson({{"0", "1000000"}}, {fontMarkup(text)});
@@ -53,6 +30,7 @@ private slots:
     void draftByName();
     void allExportsEachDraftIntoItsOwnFolder();
     void allOverTwoHundredDraftsGoesOnPastFailures();
+    void allCreatesItsOutputFolder();
 
 private:
     QString path(const QString &name) const { return m_temp->filePath(name); }
@@ -125,6 +103,8 @@ void CliDraftsTest::draftByName_data()
     QTest::newRow("names are matched whole") << QStringLiteral("第二") << 1 << QStringLiteral("中没有名为“第二”的草稿");
     QTest::newRow("two drafts of that name") << QStringLiteral("重名") << 1
                                              << QStringLiteral("中有 2 个名为“重名”的草稿");
+    QTest::newRow("one folder listed twice under that name")
+        << QStringLiteral("两次") << 0 << QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n戊\n\n");
 }
 
 void CliDraftsTest::draftByName()
@@ -137,6 +117,8 @@ void CliDraftsTest::draftByName()
         {"第二个", writeDraft(path(QStringLiteral("草稿/二")), oneSubtitleDraft("乙")), QByteArray()},
         {"重名", writeDraft(path(QStringLiteral("草稿/三")), oneSubtitleDraft("丙")), QByteArray()},
         {"重名", writeDraft(path(QStringLiteral("草稿/四")), oneSubtitleDraft("丁")), QByteArray()},
+        {"两次", writeDraft(path(QStringLiteral("草稿/五")), oneSubtitleDraft("戊")), QByteArray()},
+        {"两次", QDir::toNativeSeparators(path(QStringLiteral("草稿/五/"))), QByteArray()},
     });
     QVERIFY(QDir().mkpath(path(QStringLiteral("导出"))));
 
@@ -147,7 +129,7 @@ void CliDraftsTest::draftByName()
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
         QCOMPARE(QString::fromUtf8(run.out), output);
-        QCOMPARE(readFile(path(QStringLiteral("导出/文本.txt"))), platformText("乙\n"));
+        QCOMPARE(readFile(path(QStringLiteral("导出/文本.txt"))), platformText(output.section(QLatin1Char('\n'), 2, 2).toUtf8() + '\n'));
     } else {
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err.count('\n'), 1);
@@ -232,14 +214,27 @@ void CliDraftsTest::allOverTwoHundredDraftsGoesOnPastFailures()
     QVERIFY2(summary[4].startsWith(QStringLiteral("  视频150：")) && summary[4].contains(QStringLiteral("第 2 条字幕没有对应的文字")),
              qPrintable(summary[4]));
 
-    // Each exported draft in its folder; failed drafts leave nothing but a finished text file.
+    // Each exported draft in its folder; failed drafts leave nothing, not even a text file that
+    // would belong to no subtitle file.
     QCOMPARE(readFile(output + QStringLiteral("/视频123/字幕.srt")),
              platformText("1\n00:00:00,000 --> 00:00:01,000\n字幕123\n\n"));
     QCOMPARE(readFile(output + QStringLiteral("/同名 (3)/文本.txt")), platformText("字幕192\n"));
-    for (const QString &failed : {QStringLiteral("视频17"), QStringLiteral("视频42"), QStringLiteral("视频99")})
+    for (const QString &failed :
+         {QStringLiteral("视频17"), QStringLiteral("视频42"), QStringLiteral("视频99"), QStringLiteral("视频150")})
         QVERIFY2(!QFileInfo::exists(output + QLatin1Char('/') + failed), qPrintable(failed));
-    QCOMPARE(QDir(output + QStringLiteral("/视频150")).entryList(QDir::Files), QStringList{QStringLiteral("文本.txt")});
-    QCOMPARE(QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 197);
+    QCOMPARE(QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 196);
+}
+
+void CliDraftsTest::allCreatesItsOutputFolder()
+{
+    const QString root = writeRoot({{"唯一", writeDraft(path(QStringLiteral("草稿/一")), oneSubtitleDraft("甲")), {}}});
+    const QString output = path(QStringLiteral("还没有/的文件夹"));
+
+    const CliRun run = runCli({QStringLiteral("--all"), QStringLiteral("--root"), root, QStringLiteral("-o"), output},
+                              m_temp->path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(output + QStringLiteral("/唯一/文本.txt")), platformText("甲\n"));
 }
 
 QTEST_GUILESS_MAIN(CliDraftsTest)

@@ -11,29 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-// Drafts as current editors write them, built from their parts.
-QByteArray segment(const QByteArray &materialId, const QByteArray &start, const QByteArray &duration = "1000000")
-{
-    return R"({"material_id":)" + jsonString(materialId) + R"(,"target_timerange":{"start":)" + start
-        + R"(,"duration":)" + duration + "}}";
-}
-
-QByteArray track(const QByteArray &type, const QList<QByteArray> &segments)
-{
-    return R"({"type":")" + type + R"(","segments":[)" + segments.join(',') + "]}";
-}
-
-QByteArray material(const QByteArray &id, const QByteArray &content)
-{
-    return R"({"id":)" + jsonString(id) + R"(,"type":"subtitle","content":)" + jsonString(content) + "}";
-}
-
-QByteArray draft(const QList<QByteArray> &tracks, const QList<QByteArray> &materials)
-{
-    return R"({"materials":{"videos":[],"texts":[)" + materials.join(',') + R"(]},"tracks":[)" + tracks.join(',')
-        + "]}";
-}
-
 QByteArray srt(const QList<QByteArray> &lines)
 {
     QByteArray blocks;
@@ -42,7 +19,7 @@ QByteArray srt(const QList<QByteArray> &lines)
     return blocks;
 }
 
-const QByteArray kVideoTrack = track("video", {R"({"material_id":"V","target_timerange":{"start":0,"duration":9}})"});
+const QByteArray kVideoTrack = trackJson("video", {R"({"material_id":"V","target_timerange":{"start":0,"duration":9}})"});
 
 // The editor writes markup, JSON and plain contents; every shape must read the same.
 const QByteArray kMarkupFirst = fontMarkup("先");
@@ -103,48 +80,48 @@ void CompatDraftTest::drafts_data()
     QTest::addColumn<QByteArray>("text");
 
     const QByteArray none;
-    const QByteArray twoTexts = draft({kVideoTrack, track("text", {segment("B", "0"), segment("A", "1000000")})},
-                                      {material("A", fontMarkup("后")), material("B", kMarkupFirst)});
+    const QByteArray twoTexts = draftOf({kVideoTrack, trackJson("text", {segmentJson("B", "0"), segmentJson("A", "1000000")})},
+                                      {materialJson("A", fontMarkup("后")), materialJson("B", kMarkupFirst)});
 
     QTest::newRow("materials out of order, paired by id")
         << twoTexts << none
         << srt({"00:00:00,000 --> 00:00:01,000\n先", "00:00:01,000 --> 00:00:02,000\n后"}) << QByteArray("先\n后\n");
     QTest::newRow("text tracks merged by start, ties by track order")
-        << draft({track("text", {segment("a2", "2000000"), segment("a0", "0"), segment("a2b", "2000000", "5")}),
-                  kVideoTrack, track("text", {segment("b2", "2000000"), segment("b1", "1000000")})},
-                 {material("a0", "甲0"), material("a2", "甲2"), material("a2b", "甲2乙"), material("b1", "乙1"),
-                  material("b2", "乙2")})
+        << draftOf({trackJson("text", {segmentJson("a2", "2000000"), segmentJson("a0", "0"), segmentJson("a2b", "2000000", "5")}),
+                  kVideoTrack, trackJson("text", {segmentJson("b2", "2000000"), segmentJson("b1", "1000000")})},
+                 {materialJson("a0", "甲0"), materialJson("a2", "甲2"), materialJson("a2b", "甲2乙"), materialJson("b1", "乙1"),
+                  materialJson("b2", "乙2")})
         << none
         << srt({"00:00:00,000 --> 00:00:01,000\n甲0", "00:00:01,000 --> 00:00:02,000\n乙1",
                 "00:00:02,000 --> 00:00:03,000\n甲2", "00:00:02,000 --> 00:00:02,000\n甲2乙",
                 "00:00:02,000 --> 00:00:03,000\n乙2"})
         << QByteArray("甲0\n乙1\n甲2\n甲2乙\n乙2\n");
     QTest::newRow("only tracks of type text")
-        << draft({track("audio", {segment("A", "0")}), R"({"segments":[]})", track("text", {segment("B", "5000000")})},
-                 {material("A", "音频"), material("B", "字幕")})
+        << draftOf({trackJson("audio", {segmentJson("A", "0")}), R"({"segments":[]})", trackJson("text", {segmentJson("B", "5000000")})},
+                 {materialJson("A", "音频"), materialJson("B", "字幕")})
         << none << srt({"00:00:05,000 --> 00:00:06,000\n字幕"}) << QByteArray("字幕\n");
     QTest::newRow("markup, JSON and plain contents")
-        << draft({track("text", {segment("M", "0"), segment("J", "1000000"), segment("P", "2000000")})},
-                 {material("M", fontMarkup("猫 &amp; 狗")), material("J", R"({"styles":[],"text":"新版 <b>"})"),
-                  material("P", "纯文本 a &amp; b <3")})
+        << draftOf({trackJson("text", {segmentJson("M", "0"), segmentJson("J", "1000000"), segmentJson("P", "2000000")})},
+                 {materialJson("M", fontMarkup("猫 &amp; 狗")), materialJson("J", R"({"styles":[],"text":"新版 <b>"})"),
+                  materialJson("P", "纯文本 a &amp; b <3")})
         << none
         << srt({"00:00:00,000 --> 00:00:01,000\n猫 & 狗", "00:00:01,000 --> 00:00:02,000\n新版 <b>",
                 "00:00:02,000 --> 00:00:03,000\n纯文本 a &amp; b <3"})
         << QByteArray("猫 & 狗\n新版 <b>\n纯文本 a &amp; b <3\n");
     QTest::newRow("one material shown twice")
-        << draft({track("text", {segment("A", "0"), segment("A", "3000000")})}, {material("A", "重复")}) << none
+        << draftOf({trackJson("text", {segmentJson("A", "0"), segmentJson("A", "3000000")})}, {materialJson("A", "重复")}) << none
         << srt({"00:00:00,000 --> 00:00:01,000\n重复", "00:00:03,000 --> 00:00:04,000\n重复"})
         << QByteArray("重复\n重复\n");
     QTest::newRow("draft_info.json where draft_content.json is missing")
-        << none << draft({track("text", {segment("A", "0")})}, {material("A", "信息")})
+        << none << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "信息")})
         << srt({"00:00:00,000 --> 00:00:01,000\n信息"}) << QByteArray("信息\n");
     QTest::newRow("draft_content.json first")
-        << draft({track("text", {segment("A", "0")})}, {material("A", "内容")}) << QByteArray("not even JSON")
+        << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "内容")}) << QByteArray("not even JSON")
         << srt({"00:00:00,000 --> 00:00:01,000\n内容"}) << QByteArray("内容\n");
     QTest::newRow("past 24 hours")
-        << draft({track("text", {segment("A", "86400000000", "3600000000.5")})}, {material("A", "长")}) << none
+        << draftOf({trackJson("text", {segmentJson("A", "86400000000", "3600000000.5")})}, {materialJson("A", "长")}) << none
         << srt({"24:00:00,000 --> 25:00:00,000\n长"}) << QByteArray("长\n");
-    QTest::newRow("no text track") << draft({kVideoTrack}, {}) << none << QByteArray() << QByteArray();
+    QTest::newRow("no text track") << draftOf({kVideoTrack}, {}) << none << QByteArray() << QByteArray();
     QTest::newRow("no text track, no materials at all") << QByteArray(R"({"tracks":[]})") << none << QByteArray()
                                                         << QByteArray();
 }
@@ -156,28 +133,29 @@ void CompatDraftTest::drafts()
     QFETCH(QByteArray, subtitles);
     QFETCH(QByteArray, text);
 
-    const std::optional<QStringList> blocks = export_subtitles(writeDraftFiles(content, info), m_output, compat());
+    const QStringList blocks = export_subtitles(writeDraftFiles(content, info), m_output, compat()).blocks;
 
-    QVERIFY(blocks.has_value());
-    QCOMPARE(blocks->join(QString()).toUtf8(), subtitles);
+    QCOMPARE(blocks.join(QString()).toUtf8(), subtitles);
     QCOMPARE(readFile(QDir(m_output).filePath(QStringLiteral("字幕.srt"))), platformText(subtitles));
     QCOMPARE(readFile(QDir(m_output).filePath(QStringLiteral("文本.txt"))), platformText(text));
 }
 
 void CompatDraftTest::pairsByIdWhereThePositionalRulePairsWrongly()
 {
-    // The editor lists materials in the order they were made, not in timeline order.
+    // The editor lists materials in the order they were made, not in timeline order; the ids
+    // prove position wrong, so even the window's rules read this draft by its links.
     const QString folder = writeDraftFiles(
-        draft({kVideoTrack, track("text", {segment("T1", "0"), segment("T0", "1000000")})},
-              {material("T0", fontMarkup("后说的")), material("T1", fontMarkup("先说的"))}),
+        draftOf({kVideoTrack, trackJson("text", {segmentJson("T1", "0"), segmentJson("T0", "1000000")})},
+              {materialJson("T0", fontMarkup("后说的")), materialJson("T1", fontMarkup("先说的"))}),
         QByteArray());
 
-    const std::optional<QStringList> positional = hq_srt(folder, m_output);
-    const std::optional<QStringList> byId = export_subtitles(folder, m_output, compat());
+    const std::optional<QStringList> window = hq_srt(folder, m_output);
+    const ExportResult byId = export_subtitles(folder, m_output, compat());
 
-    QVERIFY(positional && byId);
-    QCOMPARE(positional->first(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n后说的\n\n"));
-    QCOMPARE(byId->first(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n先说的\n\n"));
+    QVERIFY(window);
+    QCOMPARE(window->first(), QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n先说的\n\n"));
+    QCOMPARE(byId.blocks, *window);
+    QVERIFY(byId.readByLinks.isEmpty()); // asked for, so nothing to explain
 }
 
 void CompatDraftTest::failures_data()
@@ -188,29 +166,29 @@ void CompatDraftTest::failures_data()
 
     const QByteArray none;
     QTest::newRow("material missing, named by entry number")
-        << draft({track("text", {segment("A", "5000000")}), track("text", {segment("B", "0"), segment("丢失", "1")})},
-                 {material("A", "甲"), material("B", "乙")})
+        << draftOf({trackJson("text", {segmentJson("A", "5000000")}), trackJson("text", {segmentJson("B", "0"), segmentJson("丢失", "1")})},
+                 {materialJson("A", "甲"), materialJson("B", "乙")})
         << none
         << QStringLiteral("tracks[1].segments[1].material_id（第 2 条字幕） “丢失”在 materials.texts 中没有对应的文本素材");
     QTest::newRow("two materials with one id")
-        << draft({track("text", {segment("A", "0")})}, {material("A", "甲"), material("B", "乙"), material("A", "丙")})
+        << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "甲"), materialJson("B", "乙"), materialJson("A", "丙")})
         << none << QStringLiteral("“A”在 materials.texts 中有多个文本素材（materials.texts[0] 和 [2]）");
     QTest::newRow("segment without a material id")
-        << draft({track("text", {R"({"target_timerange":{"start":0,"duration":1}})"})}, {material("A", "甲")}) << none
+        << draftOf({trackJson("text", {R"({"target_timerange":{"start":0,"duration":1}})"})}, {materialJson("A", "甲")}) << none
         << QStringLiteral("tracks[0].segments[0].material_id 不存在");
-    QTest::newRow("text materials missing") << QByteArray(R"({"tracks":[)" + track("text", {segment("A", "0")}) + "]}")
+    QTest::newRow("text materials missing") << QByteArray(R"({"tracks":[)" + trackJson("text", {segmentJson("A", "0")}) + "]}")
                                             << none << QStringLiteral("materials 不存在");
     QTest::newRow("JSON content without text")
-        << draft({track("text", {segment("A", "0")})}, {material("A", R"({"styles":[]})")}) << none
+        << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", R"({"styles":[]})")}) << none
         << QStringLiteral("materials.texts[0].content 是 JSON，但没有文字");
     // Plain text is the fallback for contents no other rule reads; refused ones must not reach it.
     QTest::newRow("content past the size limit")
-        << draft({track("text", {segment("A", "0")})}, {material("A", QByteArray(2 * 1024 * 1024, 'a'))}) << none
+        << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", QByteArray(2 * 1024 * 1024, 'a'))}) << none
         << QStringLiteral("materials.texts[0].content 长达 2048 KB");
-    QTest::newRow("negative start") << draft({track("text", {segment("A", "-1")})}, {material("A", "甲")}) << none
+    QTest::newRow("negative start") << draftOf({trackJson("text", {segmentJson("A", "-1")})}, {materialJson("A", "甲")}) << none
                                     << QStringLiteral("tracks[0].segments[0].target_timerange.start 是负数");
     QTest::newRow("beyond a million hours")
-        << draft({track("text", {segment("A", "1", "3600000000000000")})}, {material("A", "甲")}) << none
+        << draftOf({trackJson("text", {segmentJson("A", "1", "3600000000000000")})}, {materialJson("A", "甲")}) << none
         << QStringLiteral("target_timerange.duration 超过 1000000 小时");
     QTest::newRow("neither timeline file") << none << none
                                            << QStringLiteral("中既没有 draft_content.json，也没有 draft_info.json");

@@ -1,5 +1,6 @@
 #include "draftsindex.h"
 #include "extractionerror.h"
+#include "jsontext.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -10,10 +11,9 @@ using namespace testsupport;
 
 namespace {
 
-QByteArray indexJson(const QByteArray &firstPath, const QByteArray &secondPath = "D:/第二个草稿")
+QByteArray twoDraftIndex(const QString &firstPath)
 {
-    return R"({"all_draft_store":[{"draft_name":"一","draft_fold_path":)" + jsonString(firstPath)
-        + R"(},{"draft_name":"二","draft_fold_path":)" + jsonString(secondPath) + R"(}],"root_path":"x"})";
+    return indexJson({{"一", firstPath, QByteArray()}, {"二", QStringLiteral("D:/第二个草稿"), QByteArray()}});
 }
 
 } // namespace
@@ -27,6 +27,7 @@ private slots:
     void findsTheFirstDraft();
     void failures_data();
     void failures();
+    void everyEntryRead();
     void missingOrWrongRoot();
 };
 
@@ -37,14 +38,14 @@ void DraftsIndexTest::findsTheFirstDraft_data()
     QTest::addColumn<bool>("trailingSlash");
     QTest::addColumn<QString>("draftFolder");
 
-    QTest::newRow("the editor's index") << "root_meta_info.json" << indexJson("C:/草稿/我的 视频") << true
+    QTest::newRow("the editor's index") << "root_meta_info.json" << twoDraftIndex(QStringLiteral("C:/草稿/我的 视频")) << true
                                         << QStringLiteral("C:/草稿/我的 视频");
-    QTest::newRow("root without a final slash") << "root_meta_info.json" << indexJson("D:\\草稿\\甲") << false
+    QTest::newRow("root without a final slash") << "root_meta_info.json" << twoDraftIndex(QStringLiteral("D:\\草稿\\甲")) << false
                                                 << QStringLiteral("D:\\草稿\\甲");
-    QTest::newRow("a name that only contains .json") << "index.json.bak" << indexJson("E:/备份") << true
+    QTest::newRow("a name that only contains .json") << "index.json.bak" << twoDraftIndex(QStringLiteral("E:/备份")) << true
                                                      << QStringLiteral("E:/备份");
-    QTest::newRow("hidden index") << ".drafts.json" << indexJson("F:/隐藏") << true << QStringLiteral("F:/隐藏");
-    QTest::newRow("byte-order mark") << "root_meta_info.json" << QByteArray("\xEF\xBB\xBF") + indexJson("G:/记事本")
+    QTest::newRow("hidden index") << ".drafts.json" << twoDraftIndex(QStringLiteral("F:/隐藏")) << true << QStringLiteral("F:/隐藏");
+    QTest::newRow("byte-order mark") << "root_meta_info.json" << QByteArray("\xEF\xBB\xBF") + twoDraftIndex(QStringLiteral("G:/记事本"))
                                      << true << QStringLiteral("G:/记事本");
 }
 
@@ -57,7 +58,7 @@ void DraftsIndexTest::findsTheFirstDraft()
     QTemporaryDir root;
     writeFile(root.filePath(indexName), indexContent);
     // Names without ".json" (or with other case) are never taken, whatever the listing order.
-    writeFile(root.filePath(QStringLiteral("INDEX.JSON")), indexJson("Z:/大写"));
+    writeFile(root.filePath(QStringLiteral("INDEX.JSON")), twoDraftIndex(QStringLiteral("Z:/大写")));
     writeFile(root.filePath(QStringLiteral("notes.txt")), "{}");
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("某个草稿")));
 
@@ -87,16 +88,32 @@ void DraftsIndexTest::failures()
 {
     QFETCH(QByteArray, indexContent);
     QFETCH(QString, message);
-    QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("root_meta_info.json")), indexContent);
+    const QString path = QStringLiteral("C:/草稿根目录/root_meta_info.json");
 
     try {
-        draft_folder_from_index(root.path());
+        first_draft_folder(read_drafts_index(JsonText::of(indexContent.toStdString(), path)));
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("root_meta_info.json")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
     }
+}
+
+void DraftsIndexTest::everyEntryRead()
+{
+    // One reader for every use: listing needs every entry, the automatic export the first alone.
+    const DraftsIndex index = read_drafts_index(JsonText::of(
+        R"({"all_draft_store":[{"draft_fold_path":"C:/草稿/甲","draft_name":7,"tm_draft_modified":1765803600000000},)"
+        R"("坏的",{"draft_name":"无路径"},{"draft_fold_path":"D:\\草稿\\乙\\","draft_name":null}]})"));
+
+    QCOMPARE(index.drafts.size(), size_t(4));
+    QCOMPARE(index.drafts[0].name, QStringLiteral("甲")); // a name that is no text: the folder's
+    QCOMPARE(index.drafts[0].modified, std::optional<qint64>(1765803600000000));
+    QVERIFY(index.drafts[0].problem.isEmpty());
+    QVERIFY(index.drafts[1].problem.contains(QStringLiteral("all_draft_store[1] 不是对象")));
+    QVERIFY(index.drafts[2].problem.contains(QStringLiteral("all_draft_store[2].draft_fold_path 不存在")));
+    QCOMPARE(index.drafts[3].name, QStringLiteral("乙"));
+    QCOMPARE(first_draft_folder(index), QStringLiteral("C:/草稿/甲"));
 }
 
 void DraftsIndexTest::missingOrWrongRoot()
@@ -114,7 +131,7 @@ void DraftsIndexTest::missingOrWrongRoot()
     QVERIFY(messageFor(temp.filePath(QStringLiteral("不存在/"))).contains(QStringLiteral("未找到剪映草稿目录")));
     QVERIFY(messageFor(QString()).contains(QStringLiteral("未找到剪映草稿目录")));
 
-    writeFile(temp.filePath(QStringLiteral("file.json")), indexJson("x"));
+    writeFile(temp.filePath(QStringLiteral("file.json")), twoDraftIndex(QStringLiteral("x")));
     QVERIFY(messageFor(temp.filePath(QStringLiteral("file.json"))).contains(QStringLiteral("不是文件夹")));
 
     QTemporaryDir empty;

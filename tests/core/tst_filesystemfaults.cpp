@@ -111,7 +111,8 @@ void FileSystemFaultsTest::readOnlyWorkingFolder()
 
     const QString message = expectFailure(draft, m_work);
 
-    QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("文本.txt")),
+    QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("文本.txt"))
+                 && message.contains(QStringLiteral("没有权限")),
              qPrintable(message));
     expectOldOutputs(m_work);
 }
@@ -129,7 +130,8 @@ void FileSystemFaultsTest::diskFillsUpWhileWriting()
 
     const QString message = expectFailure(draft, m_work);
 
-    QVERIFY2(message.contains(QStringLiteral("无法写入")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("磁盘已满")),
+             qPrintable(message));
     expectOldOutputs(m_work);
     QCOMPARE(QDir(m_work).entryList(QDir::Files).size(), 2); // no temporary file left taking space
 }
@@ -153,7 +155,7 @@ void FileSystemFaultsTest::unreadableDraftsRoot()
         QSKIP("root reads any folder whatever its permission bits, and no mount makes a folder unreadable");
     const QString root = m_temp->filePath(QStringLiteral("root"));
     QVERIFY(QDir().mkpath(root));
-    writeFile(root + QStringLiteral("/root_meta_info.json"), R"({"all_draft_store":[]})");
+    writeFile(root + QStringLiteral("/root_meta_info.json"), indexJson({}));
     QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions()));
 
     QString message;

@@ -39,7 +39,12 @@ QByteArray draftWith(const QByteArray &member, const QByteArray &value)
     return R"({"tracks":)" + tracks + R"(,"materials":)" + materials + "}";
 }
 
+// What the index's draft_fold_path names instead of a draft folder.
+enum class FolderTarget { AFile, TheIndexItself, TheDraftsRoot, AFolderWhoseDraftFileIsAFolder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(FolderTarget)
 
 class HostileDraftsTest : public QObject
 {
@@ -57,24 +62,20 @@ private slots:
 private:
     void expectFailureKeepingOutputs(const QString &folder, const QString &message);
 
-    std::unique_ptr<QTemporaryDir> m_temp;
-    QString m_previousFolder;
+    std::unique_ptr<WorkingFolder> m_folder;
 };
 
 void HostileDraftsTest::init()
 {
-    m_temp = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("work")));
-    m_previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_temp->filePath(QStringLiteral("work"))));
+    m_folder = std::make_unique<WorkingFolder>();
+    QVERIFY(m_folder->isValid());
     writeFile(QStringLiteral("文本.txt"), kOldText);
     writeFile(QStringLiteral("字幕.srt"), kOldSubtitles);
 }
 
 void HostileDraftsTest::cleanup()
 {
-    QDir::setCurrent(m_previousFolder);
-    m_temp.reset();
+    m_folder.reset();
 }
 
 void HostileDraftsTest::expectFailureKeepingOutputs(const QString &folder, const QString &message)
@@ -143,37 +144,39 @@ void HostileDraftsTest::refusedWithAMessage()
 {
     QFETCH(QByteArray, draft);
     QFETCH(QString, message);
-    expectFailureKeepingOutputs(writeDraft(m_temp->filePath(QStringLiteral("草稿")), draft), message);
+    expectFailureKeepingOutputs(writeDraft(m_folder->filePath(QStringLiteral("草稿")), draft), message);
 }
 
 void HostileDraftsTest::badDraftFolderInTheIndex_data()
 {
-    QTest::addColumn<QString>("target"); // what draft_fold_path names
+    QTest::addColumn<FolderTarget>("target");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a file") << "file" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("the index itself") << "index" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("the drafts root") << "root" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("a draft file that is a folder") << "folder" << QStringLiteral("是一个文件夹，不是文件");
+    // A file names the folder holding it, which here holds no draft.
+    QTest::newRow("a file") << FolderTarget::AFile << QStringLiteral("无法打开草稿文件");
+    QTest::newRow("the index itself") << FolderTarget::TheIndexItself << QStringLiteral("无法打开草稿文件");
+    QTest::newRow("the drafts root") << FolderTarget::TheDraftsRoot << QStringLiteral("无法打开草稿文件");
+    QTest::newRow("a draft file that is a folder")
+        << FolderTarget::AFolderWhoseDraftFileIsAFolder << QStringLiteral("是一个文件夹，不是文件");
 }
 
 void HostileDraftsTest::badDraftFolderInTheIndex()
 {
-    QFETCH(QString, target);
+    QFETCH(FolderTarget, target);
     QFETCH(QString, message);
-    const QString root = m_temp->filePath(QStringLiteral("root"));
+    const QString root = m_folder->filePath(QStringLiteral("root"));
     const QString index = root + QStringLiteral("/root_meta_info.json");
     QString named = index;
     QVERIFY(QDir().mkpath(root));
-    if (target == QLatin1String("file")) {
-        named = m_temp->filePath(QStringLiteral("notes.txt"));
+    if (target == FolderTarget::AFile) {
+        named = m_folder->filePath(QStringLiteral("notes.txt"));
         writeFile(named, "x");
-    } else if (target == QLatin1String("root")) {
+    } else if (target == FolderTarget::TheDraftsRoot) {
         named = root;
-    } else if (target == QLatin1String("folder")) {
-        named = m_temp->filePath(QStringLiteral("草稿"));
+    } else if (target == FolderTarget::AFolderWhoseDraftFileIsAFolder) {
+        named = m_folder->filePath(QStringLiteral("草稿"));
         QVERIFY(QDir().mkpath(named + QStringLiteral("/draft_content.json")));
     }
-    writeFile(index, R"({"all_draft_store":[{"draft_fold_path":)" + jsonString(named.toUtf8()) + "}]}");
+    writeFile(index, indexJson({{QByteArray(), named, QByteArray()}}));
 
     const QString folder = draft_folder_from_index(root);
     QCOMPARE(folder, named);

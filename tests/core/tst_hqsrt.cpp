@@ -46,30 +46,23 @@ private:
     QString draftFolder(const QString &name = QStringLiteral("我的 草稿")) const;
     void writeOldOutputs() const;
 
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_workFolder;
-    QString m_previousWorkingFolder;
+    std::unique_ptr<WorkingFolder> m_folder;
 };
 
 void HqSrtTest::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    m_workFolder = m_root->filePath(QStringLiteral("工作 文件夹"));
-    QVERIFY(QDir().mkpath(m_workFolder));
-    m_previousWorkingFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_workFolder));
+    m_folder = std::make_unique<WorkingFolder>();
+    QVERIFY(m_folder->isValid());
 }
 
 void HqSrtTest::cleanup()
 {
-    QDir::setCurrent(m_previousWorkingFolder);
-    m_root.reset();
+    m_folder.reset();
 }
 
 QString HqSrtTest::draftFolder(const QString &name) const
 {
-    return m_root->filePath(QStringLiteral("草稿/") + name);
+    return m_folder->filePath(QStringLiteral("草稿/") + name);
 }
 
 void HqSrtTest::writeOldOutputs() const
@@ -112,10 +105,10 @@ void HqSrtTest::outputs_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("subtitles");
 
-    QTest::newRow("only the second track counts, whatever its kind")
+    QTest::newRow("only the second track counts")
         << QByteArray(R"({"materials":{"texts":[{"content":"<font>甲</font>"}]},"tracks":[)"
                       R"({"type":"text","segments":[{"target_timerange":{"start":7000000,"duration":1000000}}]},)"
-                      R"({"type":"audio","segments":[{"target_timerange":{"start":0,"duration":1000}}]}]})")
+                      R"({"segments":[{"target_timerange":{"start":0,"duration":1000}}]}]})")
         << QByteArray("甲\n") << QByteArray("1\n00:00:00,000 --> 00:00:00,001\n甲\n\n");
     QTest::newRow("extra texts go to the text file only")
         << draftJson({{"0", "1000000"}, {"1000000", "1000000"}}, {fontMarkup("一"), fontMarkup("二"), fontMarkup("三")})
@@ -159,59 +152,56 @@ void HqSrtTest::outputs()
 void HqSrtTest::failures_data()
 {
     QTest::addColumn<QByteArray>("draft");
-    QTest::addColumn<QString>("message");      // the whole message, or a part of it after "…"
-    QTest::addColumn<QByteArray>("textAfter"); // null: "文本.txt" must be as it was
-
-    const QByteArray unchanged;
+    // Every failure leaves both files as they were; the message names the fault.
+    QTest::addColumn<QString>("messagePart");
     const QString over24 = QStringLiteral("暂不支持超过24小时的字幕文件转换");
     const QByteArray one = fontMarkup("一");
 
-    QTest::newRow("not JSON") << QByteArray("{\"tracks\": [") << QStringLiteral("…不是有效的 JSON") << unchanged;
+    QTest::newRow("not JSON") << QByteArray("{\"tracks\": [") << QStringLiteral("不是有效的 JSON");
     QTest::newRow("encrypted by a newer editor")
-        << QByteArray("aGVsbG8gd29ybGQ9PT09aGVsbG8gd29ybGQ9PT09") << QStringLiteral("…已被较新版本的剪映加密，无法读取")
-        << unchanged;
-    QTest::newRow("not UTF-8") << QByteArray("{\"tracks\":\"\xFF\xFE\"}") << QStringLiteral("…不是 UTF-8 文本")
-                               << unchanged;
-    QTest::newRow("empty file") << QByteArray() << QStringLiteral("…文件是空的") << unchanged;
-    QTest::newRow("top level not an object") << QByteArray("[]") << QStringLiteral("…顶层 不是对象") << unchanged;
-    QTest::newRow("no tracks") << QByteArray(R"({"materials":{"texts":[]}})") << QStringLiteral("…tracks 不存在")
-                               << unchanged;
+        << QByteArray("aGVsbG8gd29ybGQ9PT09aGVsbG8gd29ybGQ9PT09") << QStringLiteral("已被较新版本的剪映加密，无法读取")
+       ;
+    QTest::newRow("not UTF-8") << QByteArray("{\"tracks\":\"\xFF\xFE\"}") << QStringLiteral("不是 UTF-8 文本")
+                              ;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("文件是空的");
+    QTest::newRow("top level not an object") << QByteArray("[]") << QStringLiteral("顶层 不是对象");
+    QTest::newRow("no tracks") << QByteArray(R"({"materials":{"texts":[]}})") << QStringLiteral("tracks 不存在")
+                              ;
     QTest::newRow("one track only") << QByteArray(R"({"tracks":[{"segments":[]}],"materials":{"texts":[]}})")
-                                    << QStringLiteral("…少于两条轨道") << unchanged;
+                                    << QStringLiteral("少于两条轨道");
     QTest::newRow("segments not an array")
         << QByteArray(R"({"tracks":[{},{"segments":{}}],"materials":{"texts":[]}})")
-        << QStringLiteral("…tracks[1].segments 不是数组") << unchanged;
+        << QStringLiteral("tracks[1].segments 不是数组");
     QTest::newRow("start as a string") << draftJson({{"0", "1"}, {"\"5\"", "1"}}, {one, one})
-                                       << QStringLiteral("…tracks[1].segments[1].target_timerange.start（第 2 条字幕） 不是数字")
-                                       << unchanged;
+                                       << QStringLiteral("tracks[1].segments[1].target_timerange.start（第 2 条字幕） 不是数字")
+                                      ;
     QTest::newRow("duration missing")
         << QByteArray(R"({"tracks":[{},{"segments":[{"target_timerange":{"start":0}}]}],"materials":{"texts":[]}})")
-        << QStringLiteral("…target_timerange.duration（第 1 条字幕） 不存在") << unchanged;
-    QTest::newRow("negative duration") << draftJson({{"5000000", "-1"}}, {one}) << QStringLiteral("…是负数")
-                                       << unchanged;
-    QTest::newRow("start at 24 hours") << draftJson({{"86400000000", "0"}}, {one}) << over24 << unchanged;
-    QTest::newRow("end at 24 hours") << draftJson({{"86399999999", "1"}}, {one}) << over24 << unchanged;
-    QTest::newRow("beyond 64 bits") << draftJson({{"0", "18446744073709551615"}}, {one}) << over24 << unchanged;
-    QTest::newRow("huge fraction") << draftJson({{"1e300", "1e300"}}, {one}) << over24 << unchanged;
+        << QStringLiteral("target_timerange.duration（第 1 条字幕） 不存在");
+    QTest::newRow("negative duration") << draftJson({{"5000000", "-1"}}, {one}) << QStringLiteral("是负数")
+                                      ;
+    QTest::newRow("start at 24 hours") << draftJson({{"86400000000", "0"}}, {one}) << over24;
+    QTest::newRow("end at 24 hours") << draftJson({{"86399999999", "1"}}, {one}) << over24;
+    QTest::newRow("beyond 64 bits") << draftJson({{"0", "18446744073709551615"}}, {one}) << over24;
+    QTest::newRow("huge fraction") << draftJson({{"1e300", "1e300"}}, {one}) << over24;
     QTest::newRow("an over-long subtitle after good ones")
-        << draftJson({{"0", "1"}, {"1", "1"}, {"90000000000", "1"}}, {one, one, one}) << over24 << unchanged;
+        << draftJson({{"0", "1"}, {"1", "1"}, {"90000000000", "1"}}, {one, one, one}) << over24;
     QTest::newRow("texts missing") << QByteArray(R"({"tracks":[{},{"segments":[]}],"materials":{}})")
-                                   << QStringLiteral("…materials.texts 不存在") << unchanged;
+                                   << QStringLiteral("materials.texts 不存在");
     QTest::newRow("content not a string") << draftJson({}, {one}).replace(R"("content":")", R"("content":1,"x":")")
-                                          << QStringLiteral("…materials.texts[0].content 不是字符串") << unchanged;
+                                          << QStringLiteral("materials.texts[0].content 不是字符串");
     QTest::newRow("content without font")
         << draftJson({{"0", "1"}, {"1", "1"}}, {one, "<p>无字体</p>"})
-        << QStringLiteral("…materials.texts[1].content 里没有 font 元素") << unchanged;
-    QTest::newRow("fewer texts than segments: the text file is complete")
+        << QStringLiteral("materials.texts[1].content 里没有 font 元素");
+    QTest::newRow("fewer texts than segments: nothing written")
         << draftJson({{"0", "1"}, {"1", "1"}, {"2", "1"}}, {fontMarkup("甲"), fontMarkup("乙")})
-        << QStringLiteral("…第 3 条字幕没有对应的文字") << QByteArray("甲\n乙\n");
+        << QStringLiteral("第 3 条字幕没有对应的文字：共有 3 条字幕，但 materials.texts 只有 2 个文本素材");
 }
 
 void HqSrtTest::failures()
 {
     QFETCH(QByteArray, draft);
-    QFETCH(QString, message);
-    QFETCH(QByteArray, textAfter);
+    QFETCH(QString, messagePart);
     writeOldOutputs();
     const QString folder = writeDraft(draftFolder(), draft);
 
@@ -219,12 +209,9 @@ void HqSrtTest::failures()
         hq_srt(folder);
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
-        if (message.startsWith(QChar(u'…')))
-            QVERIFY2(error.message().contains(message.mid(1)), qPrintable(error.message()));
-        else
-            QCOMPARE(error.message(), message);
+        QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
     }
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), textAfter.isNull() ? kOldText : platformText(textAfter));
+    QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
     QCOMPARE(readFile(QStringLiteral("字幕.srt")), kOldSubtitles);
     QCOMPARE(QDir().entryList(QDir::Files).size(), 2); // no temporary file left behind
 }
@@ -307,7 +294,7 @@ void HqSrtTest::subtitleFileBlockedByAFolder()
 void HqSrtTest::writesIntoAGivenFolder()
 {
     const QString folder = writeDraft(draftFolder(), twoSubtitleDraft());
-    const QString output = m_root->filePath(QStringLiteral("导出"));
+    const QString output = m_folder->filePath(QStringLiteral("导出"));
     QVERIFY(QDir().mkpath(output));
 
     QVERIFY(hq_srt(folder, output).has_value());

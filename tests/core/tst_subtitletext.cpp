@@ -21,7 +21,14 @@ void SubtitleTextTest::texts_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("editor markup, brackets kept") << fontMarkup("[你好世界]") << QStringLiteral("[你好世界]");
+    // The editor's own pair of brackets around a marked-up text is syntax, not subtitle.
+    QTest::newRow("editor brackets removed") << fontMarkup("[你好世界]") << QStringLiteral("你好世界");
+    QTest::newRow("only the outer pair removed") << fontMarkup("[[音乐]]") << QStringLiteral("[音乐]");
+    QTest::newRow("empty brackets") << fontMarkup("[]") << QString();
+    QTest::newRow("inner brackets kept") << fontMarkup("中[间]") << QStringLiteral("中[间]");
+    QTest::newRow("unclosed bracket kept") << fontMarkup("[未闭合") << QStringLiteral("[未闭合");
+    QTest::newRow("a lone bracket kept") << fontMarkup("[") << QStringLiteral("[");
+    QTest::newRow("JSON text keeps brackets") << QByteArray(R"({"text":"[原样]"})") << QStringLiteral("[原样]");
     QTest::newRow("plain font") << QByteArray("<font>Hello</font>") << QStringLiteral("Hello");
     QTest::newRow("element names ignore case") << QByteArray("<FONT><B>Hi</B></FONT>") << QStringLiteral("Hi");
     QTest::newRow("font deep inside") << QByteArray("<div><p><span><font>深处</font></span></p></div>")

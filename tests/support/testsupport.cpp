@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -22,6 +23,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+QString realDraftsFolder()
+{
+    const QString override = qEnvironmentVariable("VELLORA_REALWORLD");
+    const QString folder = override.isEmpty() ? QStringLiteral(VELLORA_REALWORLD_DIR) : override;
+    return QFileInfo(folder).isDir() ? QDir(folder).absolutePath() : QString();
 }
 
 QByteArray fontMarkup(const QByteArray &text)
@@ -63,6 +71,55 @@ QByteArray numberedDraft(int count, const QByteArray &word, qint64 step, qint64 
         contents << fontMarkup(word + QByteArray::number(i + 1));
     }
     return draftJson(segments, contents);
+}
+
+QByteArray segmentJson(const QByteArray &materialId, const QByteArray &start, const QByteArray &duration)
+{
+    return R"({"material_id":)" + jsonString(materialId) + R"(,"target_timerange":{"start":)" + start
+        + R"(,"duration":)" + duration + "}}";
+}
+
+QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments)
+{
+    return R"({"type":")" + type + R"(","segments":[)" + segments.join(',') + "]}";
+}
+
+QByteArray materialJson(const QByteArray &id, const QByteArray &content)
+{
+    return R"({"id":)" + jsonString(id) + R"(,"type":"subtitle","content":)" + jsonString(content) + "}";
+}
+
+QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials)
+{
+    return R"({"materials":{"videos":[],"texts":[)" + materials.join(',') + R"(]},"tracks":[)" + tracks.join(',')
+        + "]}";
+}
+
+QByteArray indexJson(const QList<IndexEntry> &entries)
+{
+    QByteArray json = R"({"all_draft_store":[)";
+    for (int i = 0; i < entries.size(); ++i) {
+        const IndexEntry &entry = entries[i];
+        json += (i ? "," : "") + QByteArray(R"({"draft_cover":"","draft_fold_path":)")
+            + jsonString(entry.folder.toUtf8());
+        if (!entry.name.isNull())
+            json += R"(,"draft_name":)" + jsonString(entry.name);
+        if (!entry.modified.isNull())
+            json += R"(,"tm_draft_modified":)" + entry.modified;
+        json += "}";
+    }
+    return json + R"(],"draft_ids":1,"root_path":"x"})";
+}
+
+WorkingFolder::WorkingFolder()
+    : m_previous(QDir::currentPath())
+{
+    m_valid = m_root.isValid() && QDir(m_root.path()).mkdir(QStringLiteral("工作 文件夹")) && QDir::setCurrent(work());
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    QDir::setCurrent(m_previous);
 }
 
 QString writeDraft(const QString &folder, const QByteArray &json)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
@@ -33,8 +34,51 @@ QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArra
 // microseconds, each lasting `duration`.
 QByteArray numberedDraft(int count, const QByteArray &word, qint64 step = 1'000'000, qint64 duration = 1'000'000);
 
+// Drafts as current editors write them, built from their parts: segments that name their text
+// material by `material_id`, typed tracks, materials with an `id`.
+QByteArray segmentJson(const QByteArray &materialId, const QByteArray &start, const QByteArray &duration = "1000000");
+QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments);
+QByteArray materialJson(const QByteArray &id, const QByteArray &content);
+QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials);
+
+// One entry of a drafts index as the editor writes it.
+struct IndexEntry
+{
+    QByteArray name;     // null: no draft_name member
+    QString folder;      // draft_fold_path
+    QByteArray modified; // JSON number text; null: no tm_draft_modified member
+};
+
+// A drafts index (root_meta_info.json) listing `entries` in order.
+QByteArray indexJson(const QList<IndexEntry> &entries);
+
+// A temporary folder whose subfolder "工作 文件夹" is the process's working folder while the fixture
+// lives, as the window's exports write into the working folder; drafts go beside it.
+class WorkingFolder
+{
+public:
+    WorkingFolder();
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_root.path(); }          // the temporary folder
+    QString filePath(const QString &name) const { return m_root.filePath(name); }
+    QString work() const { return filePath(QStringLiteral("工作 文件夹")); } // the working folder
+
+private:
+    QTemporaryDir m_root;
+    QString m_previous;
+    bool m_valid = false;
+};
+
 // Creates `folder` and writes `json` into its draft_content.json; returns the folder.
 QString writeDraft(const QString &folder, const QByteArray &json);
+
+// The folder of drafts saved by real editor versions (VELLORA_REALWORLD overrides it), or an
+// empty text when it is not there; tests then skip, saying why.
+QString realDraftsFolder();
 
 // The line end that output files carry on this platform.
 QByteArray platformText(QByteArray text);

@@ -1,7 +1,5 @@
 #include "segmenttiming.h"
 
-#include "extractionerror.h"
-#include "jsonfile.h"
 #include "subtitletime.h"
 
 #include <cmath>
@@ -31,25 +29,26 @@ qint64 cappedWhole(simdjson::dom::element value, qint64 cap)
     return qMin<qint64>(value.get_int64().value(), cap);
 }
 
-simdjson::dom::element number(const JsonFile &file, simdjson::dom::object timerange, const char *key,
-                              const std::function<QString(const char *)> &where)
+simdjson::dom::element number(const JsonDocument &document, simdjson::dom::object timerange, const JsonPlace &place)
 {
-    const simdjson::dom::element value = file.member(timerange, key, [&] { return where(key); });
+    const simdjson::dom::element value = document.member(timerange, place);
     if (!value.is_number())
-        file.fail(where(key), QStringLiteral("不是数字"));
+        document.fail(place, QStringLiteral("不是数字"));
     if (value.get_double().value() < 0)
-        file.fail(where(key), QStringLiteral("是负数"));
+        document.fail(place, QStringLiteral("是负数"));
     return value;
 }
 
 } // namespace
 
-SubtitleTiming read_timerange(const JsonFile &file, simdjson::dom::object timerange,
-                              const std::function<QString(const char *key)> &where, TimeLimit limit)
+SubtitleTiming read_timerange(const JsonDocument &document, simdjson::dom::object timerange, const JsonPlace &place,
+                              TimeLimit limit)
 {
     const qint64 cap = limitOf(limit);
-    const simdjson::dom::element start = number(file, timerange, "start", where);
-    const simdjson::dom::element duration = number(file, timerange, "duration", where);
+    const JsonPlace startPlace = place.member("start");
+    const JsonPlace durationPlace = place.member("duration");
+    const simdjson::dom::element start = number(document, timerange, startPlace);
+    const simdjson::dom::element duration = number(document, timerange, durationPlace);
 
     // The end is `start + duration` added first and cut to a whole number afterwards, as the
     // editor's own fractional values demand; whole numbers are added exactly.
@@ -63,10 +62,10 @@ SubtitleTiming read_timerange(const JsonFile &file, simdjson::dom::object timera
         timing.end = qMin(timing.start + cappedWhole(duration, cap), cap);
     }
 
+    if (limit == TimeLimit::Day)
+        refuse_day_or_more(timing.end);
     if (timing.end < cap)
         return timing;
-    if (limit == TimeLimit::Day)
-        throw ExtractionError(over_24_hours_message());
-    file.fail(where(timing.start < cap ? "duration" : "start"),
+    document.fail(timing.start < cap ? durationPlace : startPlace,
               QStringLiteral("超过 %1 小时，无法转换").arg(kLongDraftHours));
 }

@@ -1,0 +1,29 @@
+#include "exportnotes.h"
+
+#include "console.h"
+
+#include "subtitleexport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+void report_link_reading(const QString &draftName, const ExportResult &result, const ExportChoices &choices)
+{
+    const QString lead = draftName.isEmpty() ? QStringLiteral("vellora-cli：")
+                                             : QStringLiteral("vellora-cli：“%1”：").arg(draftName);
+    if (!result.readByLinks.isEmpty())
+        write_stderr_line(lead + QStringLiteral("按字幕与文本素材的关联读取了草稿，因为%1").arg(result.readByLinks));
+    if ((choices.compat || !result.readByLinks.isEmpty()) && result.blocks.isEmpty())
+        write_stderr_line(lead + QStringLiteral("草稿中没有字幕，写出的两个文件是空的"));
+}
+
+QString same_folder_key(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
+    return drive.match(cleaned).hasMatch() ? cleaned.toCaseFolded() : cleaned;
+}

@@ -1,0 +1,171 @@
+#include "jsondocument.h"
+
+#include "extractionerror.h"
+#include "jsontext.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <algorithm>
+
+namespace {
+
+QString parseProblem(simdjson::error_code code)
+{
+    switch (code) {
+    case simdjson::EMPTY:
+        return QStringLiteral("文件是空的");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("不是 UTF-8 文本");
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("嵌套层数过多");
+    case simdjson::CAPACITY:
+        return QStringLiteral("文件过大（超过 4 GB）");
+    case simdjson::MEMALLOC:
+        return QStringLiteral("内存不足");
+    default:
+        return QString(); // a fault in the text: faultInText() tells where
+    }
+}
+
+QString syntaxReason(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("对象中缺少逗号或结尾的“}”");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("成员名后缺少冒号");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("数组中缺少逗号或结尾的“]”");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("缺少逗号");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("这里缺少值或值无效");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("文件在数字处意外结束");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("数字无效");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("转义序列无效");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("字符串中有无效的 UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("字符串缺少结尾的引号");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("这里缺少值");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("嵌套层数过多");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("文件过大");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("内容结束后还有多余的文字");
+    default:
+        return QStringLiteral("格式错误");
+    }
+}
+
+// Line and column (in characters, both from 1) of the byte at `offset`.
+QString lineAndColumn(std::string_view text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    const size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const size_t begin = lineStart == std::string_view::npos || offset == 0 ? 0 : lineStart + 1;
+    const qint64 line = std::count(text.begin(), text.begin() + qint64(begin), '\n') + 1;
+    const QString before = QString::fromUtf8(text.data() + begin, int(offset - begin));
+    return QStringLiteral("第 %1 行第 %2 列").arg(line).arg(before.size() + 1);
+}
+
+// simdjson tells that a text is no JSON but not where; this failure path reads it once more with
+// Qt's reader, which does.
+QString faultInText(std::string_view text)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), int(text.size())), &error);
+    if (error.error == QJsonParseError::NoError)
+        return QStringLiteral("不是有效的 JSON");
+    // Qt's offset lies just past the character it stumbled on.
+    const size_t offset = error.offset > 0 ? size_t(error.offset) - 1 : 0;
+    return QStringLiteral("不是有效的 JSON（%1：%2）").arg(lineAndColumn(text, offset), syntaxReason(error.error));
+}
+
+// Encrypted drafts are base64 on a single line; JSON, even broken, starts with a bracket. Too short
+// a text says nothing either way.
+bool looksEncrypted(std::string_view text)
+{
+    constexpr size_t kShortestEncrypted = 16;
+    const size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string_view::npos || end + 1 < kShortestEncrypted)
+        return false;
+    return std::all_of(text.begin(), text.begin() + end + 1, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=' || c == '-' || c == '_';
+    });
+}
+
+template<typename T>
+T as(const JsonDocument &document, simdjson::dom::element value, const JsonPlace &place, const char *problem)
+{
+    T result;
+    if (value.get(result) != simdjson::SUCCESS)
+        document.fail(place, QString::fromUtf8(problem));
+    return result;
+}
+
+} // namespace
+
+QString utf8ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+JsonDocument::JsonDocument(const JsonText &text, JsonKind kind)
+    : m_shownPath(QDir::toNativeSeparators(text.path()))
+    , m_kind(std::move(kind))
+{
+    const std::string_view bytes = text.bytes();
+    // JsonText keeps the parser's padding after its bytes, so no copy.
+    const simdjson::error_code code = m_parser.parse(bytes.data(), bytes.size(), false).get(m_root);
+    if (code == simdjson::SUCCESS)
+        return;
+    if (!m_kind.encryptedProblem.isEmpty() && looksEncrypted(bytes))
+        throw ExtractionError(aboutFile(m_kind.encryptedProblem));
+    const QString problem = parseProblem(code);
+    QString message = aboutFile(problem.isEmpty() ? faultInText(bytes) : problem);
+    if (!m_kind.notJsonHint.isEmpty())
+        message += QStringLiteral("。") + m_kind.notJsonHint;
+    throw ExtractionError(message);
+}
+
+QString JsonDocument::aboutFile(const QString &problem) const
+{
+    return QStringLiteral("%1“%2”%3").arg(m_kind.name, m_shownPath, problem);
+}
+
+void JsonDocument::fail(const JsonPlace &place, const QString &problem) const
+{
+    throw ExtractionError(QStringLiteral("%1“%2”中的 %3 %4").arg(m_kind.name, m_shownPath, place.text(), problem));
+}
+
+simdjson::dom::element JsonDocument::member(simdjson::dom::object object, const JsonPlace &place) const
+{
+    simdjson::dom::element value;
+    if (object.at_key(place.name()).get(value) != simdjson::SUCCESS)
+        fail(place, QStringLiteral("不存在"));
+    return value;
+}
+
+simdjson::dom::object JsonDocument::object(simdjson::dom::element value, const JsonPlace &place) const
+{
+    return as<simdjson::dom::object>(*this, value, place, "不是对象");
+}
+
+simdjson::dom::array JsonDocument::array(simdjson::dom::element value, const JsonPlace &place) const
+{
+    return as<simdjson::dom::array>(*this, value, place, "不是数组");
+}
+
+std::string_view JsonDocument::string(simdjson::dom::element value, const JsonPlace &place) const
+{
+    return as<std::string_view>(*this, value, place, "不是字符串");
+}

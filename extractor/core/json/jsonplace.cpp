@@ -1,0 +1,35 @@
+#include "jsonplace.h"
+
+JsonPlace JsonPlace::with(Step step) const
+{
+    JsonPlace place = *this;
+    if (place.m_count < kMaxSteps)
+        place.m_steps[place.m_count++] = step;
+    return place;
+}
+
+JsonPlace JsonPlace::ofSubtitle(size_t number) const
+{
+    JsonPlace place = *this;
+    place.m_subtitle = number;
+    return place;
+}
+
+QString JsonPlace::text() const
+{
+    if (m_count == 0)
+        return QStringLiteral("顶层");
+    QString text;
+    for (size_t i = 0; i < m_count; ++i) {
+        if (m_steps[i].name) {
+            if (i > 0)
+                text += QLatin1Char('.');
+            text += QLatin1String(m_steps[i].name);
+        } else {
+            text += QStringLiteral("[%1]").arg(m_steps[i].index);
+        }
+    }
+    if (m_subtitle > 0)
+        text += QStringLiteral("（第 %1 条字幕）").arg(m_subtitle);
+    return text;
+}
