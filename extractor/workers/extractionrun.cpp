@@ -4,7 +4,6 @@
 #include "draftfolder.h"
 #include "extractionerror.h"
 
-#include <QDir>
 #include <QThread>
 
 #include <new>
@@ -18,7 +17,7 @@ void run_extraction(QThread &worker, const std::function<QString()> &draftFolder
         const std::optional<QStringList> entries = hq_srt(folder);
         if (!entries) {
             // The folder was there when the button was pressed, or the index named it.
-            throw ExtractionError(QStringLiteral("草稿文件夹“%1”不存在").arg(QDir::toNativeSeparators(folder)));
+            throw ExtractionError(missing_draft_folder_message(folder));
         }
         for (const QString &entry : *entries) {
             if (worker.isInterruptionRequested())
