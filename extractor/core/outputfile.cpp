@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 QByteArray styled(const QByteArray &utf8Text, const TextFileStyle &style)
@@ -27,6 +30,42 @@ QByteArray styled(const QByteArray &utf8Text, const TextFileStyle &style)
     return bytes;
 }
 
+ExtractionError writeFailure(const QString &path, const QString &reason)
+{
+    return ExtractionError(QStringLiteral("无法写入“%1”：%2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
+}
+
+// What a file held before an export, to put back should a later file of the same export fail.
+struct PreviousFile
+{
+    bool existed = false;
+    std::optional<QByteArray> contents; // none when it existed but could not be read
+};
+
+PreviousFile previousFile(const QString &path)
+{
+    PreviousFile previous;
+    previous.existed = QFileInfo::exists(path);
+    QFile file(path);
+    if (previous.existed && file.open(QIODevice::ReadOnly))
+        previous.contents = file.readAll();
+    return previous;
+}
+
+void restore(const QString &path, const PreviousFile &previous)
+{
+    if (!previous.existed) {
+        QFile::remove(path);
+        return;
+    }
+    if (!previous.contents)
+        return; // never destroy what we could not keep
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*previous.contents) == previous.contents->size())
+        file.commit();
+}
+
 } // namespace
 
 QString subtitle_file_name()
@@ -44,31 +83,43 @@ QString webvtt_file_name()
     return QStringLiteral("字幕.vtt");
 }
 
-void write_text_file(const QString &path, const QByteArray &utf8Text, const TextFileStyle &style)
+void write_text_files(const std::vector<TextFile> &files, const TextFileStyle &style)
 {
-    const auto failure = [&path](const QString &reason) {
-        return ExtractionError(QStringLiteral("无法写入“%1”：%2")
-                                   .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
-    };
-
-    if (QFileInfo(path).isDir())
-        throw failure(QStringLiteral("已有同名文件夹"));
-
-    const bool plain = !style.byteOrderMark && !style.crlf;
-    // The window's files need no copy; drafts reach a hundred thousand subtitles.
-    const QByteArray bytes = plain ? utf8Text : styled(utf8Text, style);
-
-    QSaveFile file(path);
     // Text mode: Qt turns each line feed into CR LF on Windows and leaves it alone elsewhere. With
     // CR LF asked for, they are already in the bytes and must pass untouched.
     const QIODevice::OpenMode mode = style.crlf ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::Text;
-    if (!file.open(mode))
-        throw failure(write_problem(path, file.error()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = write_problem(path, file.error(), bytes.size());
-        file.cancelWriting();
-        throw failure(reason);
+    const bool plain = !style.byteOrderMark && !style.crlf;
+
+    std::vector<std::unique_ptr<QSaveFile>> staged;
+    for (const TextFile &file : files) {
+        if (QFileInfo(file.path).isDir())
+            throw writeFailure(file.path, QStringLiteral("已有同名文件夹"));
+        // The window's files need no copy; drafts reach a hundred thousand subtitles.
+        const QByteArray bytes = plain ? file.utf8Text : styled(file.utf8Text, style);
+        auto saved = std::make_unique<QSaveFile>(file.path);
+        if (!saved->open(mode))
+            throw writeFailure(file.path, write_problem(file.path, saved->error()));
+        if (saved->write(bytes) != bytes.size() || !saved->flush())
+            throw writeFailure(file.path, write_problem(file.path, saved->error(), bytes.size()));
+        staged.push_back(std::move(saved));
     }
-    if (!file.commit())
-        throw failure(write_problem(path, file.error(), bytes.size()));
+
+    std::vector<PreviousFile> previous;
+    previous.reserve(files.size());
+    for (const TextFile &file : files)
+        previous.push_back(previousFile(file.path));
+
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (staged[i]->commit())
+            continue;
+        const QString reason = write_problem(files[i].path, staged[i]->error(), files[i].utf8Text.size());
+        for (size_t j = 0; j < i; ++j)
+            restore(files[j].path, previous[j]);
+        throw writeFailure(files[i].path, reason);
+    }
+}
+
+void write_text_file(const QString &path, const QByteArray &utf8Text, const TextFileStyle &style)
+{
+    write_text_files({TextFile{path, utf8Text}}, style);
 }

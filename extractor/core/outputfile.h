@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // The names users look for next to the program.
 QString subtitle_file_name(); // "字幕.srt"
 QString text_file_name();     // "文本.txt"
@@ -15,8 +17,21 @@ struct TextFileStyle
     bool crlf = false;          // CR LF on every platform, not only on Windows
 };
 
-// Replaces the file at `path` with `utf8Text` as a whole: the text goes to a temporary file beside
-// it that takes the old file's place only once complete, so a failure (disk full, folder
-// read-only, a folder of that name) leaves the old file exactly as it was. Line feeds become the
-// platform's line ends, or CR LF with `style.crlf`. Throws ExtractionError naming the file.
+// One file to write: where, and its text with single line feeds.
+struct TextFile
+{
+    QString path;
+    QByteArray utf8Text;
+};
+
+// Replaces the files at their paths, in order, all or none. Each text goes to a temporary file
+// beside its target first; the targets are replaced only once every text is complete, so a
+// failure while writing (disk full, folder read-only, a folder of that name) leaves every file as
+// it was. Should replacing one fail after others were replaced (a player holds "字幕.srt" open
+// without letting it be replaced), those get their old contents back: the files on disk never
+// come from two different exports. Line feeds become the platform's line ends, or CR LF with
+// `style.crlf`. Throws ExtractionError naming the file.
+void write_text_files(const std::vector<TextFile> &files, const TextFileStyle &style = {});
+
+// The same for one file.
 void write_text_file(const QString &path, const QByteArray &utf8Text, const TextFileStyle &style = {});

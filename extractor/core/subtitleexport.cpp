@@ -21,26 +21,29 @@ public:
     {
     }
 
-    void writeText(const std::vector<QString> &texts) const
+    void addText(const std::vector<QString> &texts)
     {
         if (m_choices.text)
-            write(text_file_name(), text_lines(texts));
+            add(text_file_name(), text_lines(texts));
     }
 
     // The subtitle files, and the blocks that standard output shows.
-    QStringList writeSubtitles(const std::vector<SubtitleEntry> &entries) const
+    QStringList addSubtitles(const std::vector<SubtitleEntry> &entries)
     {
         QStringList blocks = srt_blocks(entries);
         if (m_choices.srt) {
             QByteArray file;
             for (const QString &block : blocks)
                 file += block.toUtf8();
-            write(subtitle_file_name(), file);
+            add(subtitle_file_name(), file);
         }
         if (m_choices.webvtt)
-            write(webvtt_file_name(), webvtt_file(entries));
+            add(webvtt_file_name(), webvtt_file(entries));
         return blocks;
     }
+
+    // Replaces the chosen files together, in the order added: all of them, or none.
+    void write() const { write_text_files(m_files, m_choices.style); }
 
     // What a stop before any file is written leaves behind, for the user.
     QString untouched() const
@@ -56,17 +59,18 @@ public:
     }
 
 private:
-    void write(const QString &fileName, const QByteArray &utf8Text) const
+    void add(const QString &fileName, QByteArray utf8Text)
     {
         const QString path = m_outputDir.isEmpty() ? fileName : QDir(m_outputDir).filePath(fileName);
-        write_text_file(path, utf8Text, m_choices.style);
+        m_files.push_back({path, std::move(utf8Text)});
     }
 
     QString m_outputDir;
     const ExportChoices &m_choices;
+    std::vector<TextFile> m_files;
 };
 
-QStringList exportPositional(PositionalDraft draft, const JsonDocument &document, const OutputFiles &outputs)
+QStringList exportPositional(PositionalDraft draft, const JsonDocument &document, OutputFiles &outputs)
 {
     // Checked before anything is written, so that the two files on disk never come from two
     // different drafts.
@@ -79,25 +83,25 @@ QStringList exportPositional(PositionalDraft draft, const JsonDocument &document
                 .arg(draft.texts.size())
                 .arg(outputs.untouched())));
     }
-    outputs.writeText(draft.texts);
+    outputs.addText(draft.texts);
 
     std::vector<SubtitleEntry> entries;
     entries.reserve(segmentCount);
     for (size_t i = 0; i < segmentCount; ++i)
         entries.push_back({draft.timings[i], std::move(draft.texts[i])});
     draft = PositionalDraft();
-    return outputs.writeSubtitles(entries);
+    return outputs.addSubtitles(entries);
 }
 
-QStringList exportByLinks(const JsonDocument &document, const OutputFiles &outputs)
+QStringList exportByLinks(const JsonDocument &document, OutputFiles &outputs)
 {
     const std::vector<SubtitleEntry> entries = compat_draft_of(document);
     std::vector<QString> texts;
     texts.reserve(entries.size());
     for (const SubtitleEntry &entry : entries)
         texts.push_back(entry.text);
-    outputs.writeText(texts);
-    return outputs.writeSubtitles(entries);
+    outputs.addText(texts);
+    return outputs.addSubtitles(entries);
 }
 
 // The folder to export: the one given, or the one holding the file given (a file dropped or
@@ -120,7 +124,7 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     if (!draft_folder_exists(path))
         throw ExtractionError(missing_draft_folder_message(path));
     const QString folder = draftFolderOf(path);
-    const OutputFiles outputs(outputDir, choices);
+    OutputFiles outputs(outputDir, choices);
     const QDir draftFolder(folder);
     ExportResult result;
 
@@ -140,5 +144,6 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
         result.blocks = exportByLinks(document, outputs);
     else
         result.blocks = exportPositional(positional_draft_of(document), document, outputs);
+    outputs.write();
     return result;
 }

@@ -287,7 +287,8 @@ void HqSrtTest::subtitleFileBlockedByAFolder()
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("字幕.srt")), qPrintable(error.message()));
     }
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("Hello\nWorld\n"));
+    // Both files stay as they were: never a new "文本.txt" beside an old "字幕.srt".
+    QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
     QVERIFY(QFileInfo(QStringLiteral("字幕.srt")).isDir());
 }
 
