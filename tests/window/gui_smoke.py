@@ -36,9 +36,11 @@ MANUAL_BUTTON = (21 + 431 - 40, 79 + 30)  # "手动获取", the splitter's last 
 FIRST_DRAFT_SUBTITLES = 3000
 LONG_EXPORT_SECONDS = 3.0
 
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 try:
-    from Xlib import X, display, protocol
+    from Xlib import X, display
     from Xlib.ext import xtest
+    from xwindows import close_window, find_window
 except ImportError:
     print("python3-xlib is missing", file=sys.stderr)
     sys.exit(SKIP)
@@ -82,19 +84,6 @@ def write_draft(folder, texts, step=1_000_000):
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
-
-
-def find_window(dpy, root, title):
-    stack = [root]
-    while stack:
-        window = stack.pop()
-        try:
-            if window.get_wm_name() == title and window.get_attributes().map_state == X.IsViewable:
-                return window
-            stack.extend(window.query_tree().children)
-        except Exception:  # windows come and go while we look
-            continue
-    return None
 
 
 class Pointer:
@@ -146,16 +135,6 @@ def check_window(dpy, window):
           "the window can be resized")
     icon = window.get_full_property(dpy.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
     check(icon is not None and 128 in list(icon.value[:1]) + list(icon.value[1:2]), "the window has no 128 x 128 icon")
-
-
-def close_window(dpy, window):
-    """What a window manager sends when the user clicks the close button."""
-    protocols = dpy.intern_atom("WM_PROTOCOLS")
-    delete = dpy.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event)
-    dpy.flush()
 
 
 def run(program, screenshot, exit_within, dpy, work, drafts):

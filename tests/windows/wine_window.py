@@ -15,26 +15,13 @@ import time
 SKIP = 77
 TITLE = "Vellora1.4-(Kelvo)"
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 try:
-    from Xlib import X, display, protocol
+    from Xlib import X, display
+    from xwindows import close_window, find_window
 except ImportError:
     print("python3-xlib is missing", file=sys.stderr)
     sys.exit(SKIP)
-
-
-def find_window(dpy, root):
-    stack = [root]
-    while stack:
-        window = stack.pop()
-        try:
-            name = window.get_full_property(dpy.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
-            title = name.value.decode("utf-8", "replace") if name else window.get_wm_name()
-            if title == TITLE and window.get_attributes().map_state == X.IsViewable:
-                return window
-            stack.extend(window.query_tree().children)
-        except Exception:  # windows come and go while we look
-            continue
-    return None
 
 
 def icon_sizes(dpy, window):
@@ -65,7 +52,7 @@ def main():
             deadline = time.monotonic() + 120  # a new wine prefix takes a while to set up
             while window is None and time.monotonic() < deadline and app.poll() is None:
                 time.sleep(0.5)
-                window = find_window(dpy, root)
+                window = find_window(dpy, root, TITLE)
             if window is None:
                 print(f"the window did not appear (exit status {app.poll()})", file=sys.stderr)
                 return 1
@@ -75,12 +62,7 @@ def main():
                 print("the window has no icon: is the ICO image plug-in built in?", file=sys.stderr)
                 return 1
 
-            protocols = dpy.intern_atom("WM_PROTOCOLS")
-            delete = dpy.intern_atom("WM_DELETE_WINDOW")
-            event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-            window.send_event(event)
-            dpy.flush()
+            close_window(dpy, window)
             status = app.wait(timeout=60)
             if status != 0:
                 print(f"exit status {status} after closing the window", file=sys.stderr)
