@@ -3,29 +3,22 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
-// A temporary folder for one test whose subfolder "work" is the working folder, where exports
-// write their files, until the fixture goes away. Away from Windows the window's drafts root,
-// "C:/Users/...", is relative, so it lies in "work" too.
-class ScratchFolder
+// The working-folder fixture with the window tests' two set-ups: drafts beside the working folder
+// and a drafts root listing one of them. Away from Windows the window's drafts root,
+// "C:/Users/...", is relative, so it lies inside the working folder.
+class ScratchFolder : public testsupport::WorkingFolder
 {
 public:
     ScratchFolder()
-        : m_previous(QDir::currentPath())
     {
-        if (!m_temp.isValid() || !QDir(m_temp.path()).mkdir(QStringLiteral("work"))
-            || !QDir::setCurrent(m_temp.filePath(QStringLiteral("work")))) {
+        if (!isValid())
             qFatal("cannot set up a working folder");
-        }
     }
-    ~ScratchFolder() { QDir::setCurrent(m_previous); }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
 
-    // `relative` inside the temporary folder, beside "work".
-    QString path(const QString &relative) const { return m_temp.filePath(relative); }
+    // `relative` inside the temporary folder, beside the working folder.
+    QString path(const QString &relative) const { return filePath(relative); }
 
     // The draft folder "草稿/<name>" holding `json` as its draft_content.json.
     QString draft(const QString &name, const QByteArray &json) const
@@ -39,12 +32,7 @@ public:
         if (!QDir().mkpath(root))
             qFatal("cannot create %s", qPrintable(root));
         testsupport::writeFile(QDir(root).filePath(QStringLiteral("root_meta_info.json")),
-                               R"({"all_draft_store":[{"draft_fold_path":)"
-                                   + testsupport::jsonString(draftFolder.toUtf8()) + "}]}");
+                               testsupport::indexJson({{QByteArray(), draftFolder, QByteArray()}}));
         return root;
     }
-
-private:
-    QString m_previous;
-    QTemporaryDir m_temp;
 };
