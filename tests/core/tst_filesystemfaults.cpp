@@ -1,16 +1,14 @@
 #include "draftextraction.h"
 #include "draftsindex.h"
 #include "extractionerror.h"
-#include "mainwindow.h"
-#include "modalanswers.h"
 #include "testsupport.h"
 
 #include <QDir>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -59,7 +57,6 @@ private slots:
     void diskFillsUpWhileWriting();
     void textFileIsAFolder();
     void unreadableDraftsRoot();
-    void draftReplacedBetweenPressAndRead();
 
 private:
     void writeOldOutputs(const QString &folder) const
@@ -168,37 +165,5 @@ void FileSystemFaultsTest::unreadableDraftsRoot()
     QVERIFY2(message.contains(QStringLiteral("无法读取剪映草稿目录")), qPrintable(message));
 }
 
-void FileSystemFaultsTest::draftReplacedBetweenPressAndRead()
-{
-    QVERIFY(QDir::setCurrent(m_work));
-    writeOldOutputs(m_work);
-    const QString first = writeDraft(m_temp->filePath(QStringLiteral("先")), numberedDraft(5'000, "先"));
-    const QString second = writeDraft(m_temp->filePath(QStringLiteral("后")), numberedDraft(2, "后"));
-    MainWindow window(QStringLiteral("u"), nullptr);
-    window.show();
-
-    // The first export holds the turn while the second draft is replaced by a damaged file.
-    window.lineEdit->setText(first);
-    QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
-    window.lineEdit->setText(second);
-    const QList<ModalSeen> seen = answerModals(
-        [&] {
-            QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
-            writeFile(QDir(second).filePath(QStringLiteral("draft_content.json")), "{\"tracks\":[");
-        },
-        1);
-
-    QCOMPARE(seen.size(), 1);
-    QVERIFY2(seen[0].text.contains(QStringLiteral("不是有效的 JSON")), qPrintable(seen[0].text));
-    QVERIFY(readFile(QStringLiteral("文本.txt")).startsWith(platformText("先1\n")));
-
-    // The window stays usable: the mended draft exports.
-    writeDraft(second, numberedDraft(2, "后"));
-    window.plainTextEdit->clear();
-    QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
-    QTRY_VERIFY(window.plainTextEdit->toPlainText().endsWith(QStringLiteral("后2\n\n")));
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("后1\n后2\n"));
-}
-
-QTEST_MAIN(FileSystemFaultsTest)
+QTEST_GUILESS_MAIN(FileSystemFaultsTest)
 #include "tst_filesystemfaults.moc"

@@ -53,6 +53,7 @@ private slots:
     void failedRunShowsItsMessage_data();
     void failedRunShowsItsMessage();
     void twoQuickPressesGiveTwoWholeRuns();
+    void draftDamagedWhileItsExportWaits();
     void busyCursorWhileExportsRunOrWait_data();
     void busyCursorWhileExportsRunOrWait();
     void closingDropsWaitingExportsAndFinishesTheRunningOne();
@@ -242,6 +243,34 @@ void MainWindowActionsTest::twoQuickPressesGiveTwoWholeRuns()
     for (int entry = 0; entry < 3002; ++entry)
         QVERIFY(lines.at(entry * 5 + 2).startsWith(entry < 3000 ? QStringLiteral("甲") : QStringLiteral("乙")));
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("乙1\n乙2\n"));
+}
+
+void MainWindowActionsTest::draftDamagedWhileItsExportWaits()
+{
+    const QString first = makeDraft(QStringLiteral("先"), 5'000, "先");
+    const QString second = makeDraft(QStringLiteral("后"), 2, "后");
+
+    // The first export holds the turn while the second draft is replaced by a damaged file.
+    m_window->lineEdit->setText(first);
+    press(m_window->pushButton_2);
+    m_window->lineEdit->setText(second);
+    const QList<ModalSeen> seen = answerModals(
+        [&] {
+            press(m_window->pushButton_2);
+            writeFile(QDir(second).filePath(QStringLiteral("draft_content.json")), "{\"tracks\":[");
+        },
+        1);
+
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].text.contains(QStringLiteral("不是有效的 JSON")), qPrintable(seen[0].text));
+    QVERIFY(readFile(QStringLiteral("文本.txt")).startsWith(platformText("先1\n")));
+
+    // The window stays usable: the mended draft exports.
+    writeDraft(second, numberedDraft(2, "后", 2'000'000, 1'500'000));
+    m_window->plainTextEdit->clear();
+    press(m_window->pushButton_2);
+    QTRY_VERIFY(m_window->plainTextEdit->toPlainText().endsWith(QStringLiteral("后2\n\n")));
+    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("后1\n后2\n"));
 }
 
 void MainWindowActionsTest::busyCursorWhileExportsRunOrWait_data()
