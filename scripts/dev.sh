@@ -85,7 +85,9 @@ fuzz)
     # libFuzzer's runtime: its own package on Debian, part of clang's on Ubuntu.
     if apt-cache show libclang-rt-dev >/dev/null 2>&1; then install_missing libclang-rt-dev; fi
     CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_FUZZ=ON -DBUILD_TESTING=OFF
-    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+    # Full stack unwinding, as for the tests: the suppressions name frames inside Qt.
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash fuzz/run.sh build-fuzz "${2:-60}"
     ;;
 bench)
