@@ -45,6 +45,10 @@ def main():
     # wine hands a Windows program no Unix QT_* variable; this one reaches it as QT_QPA_PLATFORM.
     env = {k: v for k, v in os.environ.items() if not k.startswith("WINEQT_")}
     env.setdefault("WINEDEBUG", "-all")
+    # A wine server left from a program started without this X server would put the window on a
+    # desktop nobody sees: start from none.
+    subprocess.run(["wineserver", "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, check=False)
     with tempfile.TemporaryDirectory() as work:
         app = subprocess.Popen([wine, program], cwd=work, env=env)
         try:
