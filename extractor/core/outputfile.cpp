@@ -104,10 +104,11 @@ void write_text_files(const std::vector<TextFile> &files, const TextFileStyle &s
         staged.push_back(std::move(saved));
     }
 
+    // Only files replaced before another can need their old contents back; the last never does,
+    // so the largest file ("字幕.srt") is not read again on every export.
     std::vector<PreviousFile> previous;
-    previous.reserve(files.size());
-    for (const TextFile &file : files)
-        previous.push_back(previousFile(file.path));
+    for (size_t i = 0; i + 1 < files.size(); ++i)
+        previous.push_back(previousFile(files[i].path));
 
     for (size_t i = 0; i < staged.size(); ++i) {
         if (staged[i]->commit())
