@@ -1,67 +1,30 @@
 #include "compatdraft.h"
 
+#include "extractionerror.h"
 #include "json/draftjson.h"
 #include "json/segmenttiming.h"
 #include "jsontext.h"
 #include "subtitletext.h"
+#include "subtitletime.h"
+
+#include <QHash>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
 
-// A segment of a text track, before it is paired with its material.
-struct TextSegment
-{
-    SubtitleTiming time;
-    std::string_view materialId;
-    size_t track = 0;
-    size_t segment = 0;
-};
+// Editors nest compound clips a few levels at most; anything deeper is damage, or made to have
+// the reader recurse without end.
+constexpr int kDeepestClip = 8;
 
-bool isTextTrack(simdjson::dom::object track)
-{
-    std::string_view type;
-    return track.at_key(draft_member::kType).get(type) == simdjson::SUCCESS && type == "text";
-}
-
-void readTrackSegments(const JsonDocument &draft, simdjson::dom::object track, size_t trackIndex,
-                       const JsonPlace &trackPlace, std::vector<TextSegment> &segments)
-{
-    const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
-    size_t index = 0;
-    for (const simdjson::dom::element element : draft.arrayAt(track, segmentsPlace)) {
-        const JsonPlace segmentPlace = segmentsPlace.element(index);
-        const simdjson::dom::object segment = draft.object(element, segmentPlace);
-        TextSegment text;
-        text.track = trackIndex;
-        text.segment = index++;
-        text.materialId = draft.stringAt(segment, segmentPlace.member(draft_member::kMaterialId));
-        const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
-        text.time = read_timerange(draft, draft.objectAt(segment, timerangePlace), timerangePlace, TimeLimit::LongDrafts);
-        segments.push_back(text);
-    }
-}
-
-std::vector<TextSegment> readTextSegments(const JsonDocument &draft, simdjson::dom::object root)
-{
-    const JsonPlace tracksPlace = JsonPlace().member(draft_member::kTracks);
-    std::vector<TextSegment> segments;
-    size_t trackIndex = 0;
-    for (const simdjson::dom::element element : draft.arrayAt(root, tracksPlace)) {
-        const JsonPlace trackPlace = tracksPlace.element(trackIndex);
-        const simdjson::dom::object track = draft.object(element, trackPlace);
-        if (isTextTrack(track))
-            readTrackSegments(draft, track, trackIndex, trackPlace, segments);
-        ++trackIndex;
-    }
-    return segments;
-}
-
-// Where a material id is found in `materials.texts`; `second` is set when the id repeats, since
-// then no segment with that id can be paired for sure.
+// Where a material id is found in its array; `second` is set when the id repeats, since then no
+// segment with that id can be paired for sure.
 struct MaterialPlace
 {
     size_t first = 0;
@@ -69,11 +32,13 @@ struct MaterialPlace
     std::optional<size_t> second;
 };
 
-std::unordered_map<std::string_view, MaterialPlace> materialsById(simdjson::dom::array texts)
+using MaterialsById = std::unordered_map<std::string_view, MaterialPlace>;
+
+MaterialsById materialsById(simdjson::dom::array materials)
 {
-    std::unordered_map<std::string_view, MaterialPlace> places;
+    MaterialsById places;
     size_t index = 0;
-    for (const simdjson::dom::element material : texts) {
+    for (const simdjson::dom::element material : materials) {
         const size_t i = index++;
         // A material without an id can be no segment's material; one missing is reported by the
         // segment that needs it.
@@ -85,6 +50,110 @@ std::unordered_map<std::string_view, MaterialPlace> materialsById(simdjson::dom:
             place->second.second = i;
     }
     return places;
+}
+
+// A compound clip: an entry of `materials.drafts` that holds a whole draft of its own.
+struct Clip
+{
+    size_t index = 0;
+    std::string_view id;
+    simdjson::dom::object draft;
+};
+
+// The compound clips of a draft by id. Only what makes a clip is looked at: other entries of
+// `materials.drafts`, or a draft without any, are no clips and no fault.
+std::unordered_map<std::string_view, Clip> clipsOf(simdjson::dom::object draft)
+{
+    std::unordered_map<std::string_view, Clip> clips;
+    simdjson::dom::array drafts;
+    if (draft[draft_member::kMaterials][draft_member::kDrafts].get(drafts) != simdjson::SUCCESS)
+        return clips;
+    size_t index = 0;
+    for (const simdjson::dom::element entry : drafts) {
+        Clip clip;
+        clip.index = index++;
+        if (entry[draft_member::kId].get(clip.id) == simdjson::SUCCESS
+            && entry[draft_member::kDraft].get(clip.draft) == simdjson::SUCCESS)
+            clips.try_emplace(clip.id, clip);
+    }
+    return clips;
+}
+
+// One draft being read: the draft itself, or the draft of a compound clip inside it.
+struct DraftScope
+{
+    simdjson::dom::object object;
+    JsonPlace clipPlace; // a clip's: where its draft lies inside the outer draft
+    JsonPlace place;     // where `object` lies: the top level, or inside `clipPlace`
+    const DraftScope *outer = nullptr;
+    std::string_view clipId;
+    int depth = 0;
+    QString trackPrefix; // "1." for the clips of the draft's first track
+
+    // A clip's time t lies at `start + (t − source) / speed` on the outer draft's timeline.
+    double start = 0;
+    double source = 0;
+    double speed = 1;
+    // What the clip shows, on the top-level timeline.
+    double shownFrom = 0;
+    double shownTo = std::numeric_limits<double>::infinity();
+
+    std::unordered_map<std::string_view, Clip> clips;
+
+    // The materials that segments name, read when the first segment asks.
+    bool materialsRead = false;
+    JsonPlace textsPlace;
+    JsonPlace templatesPlace;
+    MaterialsById texts;
+    MaterialsById templates;
+    std::unordered_map<size_t, size_t> slotOfText; // index in `materials.texts` → content slot
+
+    // `time` of this draft on the top-level timeline. Doubles hold every microsecond exactly up to
+    // 285 years, far past the longest draft read.
+    double topTime(double time) const
+    {
+        for (const DraftScope *scope = this; scope->outer; scope = scope->outer)
+            time = scope->start + (time - scope->source) / scope->speed;
+        return time;
+    }
+};
+
+// A segment of a text track, before it is paired with its material.
+struct TextSegment
+{
+    SubtitleTiming time; // on the top-level timeline, cut to what its clip shows
+    std::string_view materialId;
+    DraftScope *scope = nullptr;
+    int track = 0; // in the table of text tracks
+    size_t trackIndex = 0;
+    size_t segment = 0;
+};
+
+// The content of one text material, however many subtitles show it.
+struct ContentSlot
+{
+    std::string_view content;
+    const DraftScope *scope = nullptr;
+    size_t material = 0;
+    bool speechCaption = false;
+};
+
+bool isTextTrack(simdjson::dom::object track)
+{
+    std::string_view type;
+    return track.at_key(draft_member::kType).get(type) == simdjson::SUCCESS && type == "text";
+}
+
+// A number member that may be missing or null, and then is `fallback`.
+double optionalNumber(const JsonDocument &draft, simdjson::dom::object object, const JsonPlace &place, double fallback)
+{
+    simdjson::dom::element value;
+    if (object.at_key(place.name()).get(value) != simdjson::SUCCESS || value.is_null())
+        return fallback;
+    double number = 0;
+    if (value.get_double().get(number) != simdjson::SUCCESS)
+        draft.fail(place, QStringLiteral("不是数字"));
+    return number;
 }
 
 // The text of a material's content: markup or JSON as the window reads them, or the content
@@ -104,92 +173,379 @@ QString compatText(const JsonDocument &draft, const JsonPlace &contentPlace, std
     return utf8ToQString(content);
 }
 
-// The contents that the entries show, each material's once however many segments show it.
-struct PairedContents
+class LinkReader
 {
-    std::vector<size_t> materials;           // index in `materials.texts` of each content
-    std::vector<std::string_view> contents;
-    std::vector<size_t> contentOfEntry;
-};
-
-const MaterialPlace &materialOf(const JsonDocument &draft, const std::unordered_map<std::string_view, MaterialPlace> &places,
-                                const TextSegment &segment, size_t entryNumber)
-{
-    const auto place = places.find(segment.materialId);
-    if (place != places.end() && !place->second.second)
-        return place->second;
-    const JsonPlace tracks = JsonPlace().member(draft_member::kTracks);
-    const JsonPlace segments = tracks.element(segment.track).member(draft_member::kSegments);
-    const JsonPlace segmentPlace = segments.element(segment.segment);
-    const JsonPlace idPlace = segmentPlace.member(draft_member::kMaterialId).ofSubtitle(entryNumber);
-    const QString id = utf8ToQString(segment.materialId);
-    if (place == places.end())
-        draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材").arg(id));
-    draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中有多个文本素材（materials.texts[%2] 和 [%3]），"
-                                       "无法确定是哪一个")
-                            .arg(id)
-                            .arg(place->second.first)
-                            .arg(*place->second.second));
-}
-
-PairedContents pairContents(const JsonDocument &draft, const std::vector<TextSegment> &segments,
-                            simdjson::dom::array texts, const JsonPlace &textsPlace)
-{
-    const std::unordered_map<std::string_view, MaterialPlace> places = materialsById(texts);
-    PairedContents paired;
-    paired.contentOfEntry.reserve(segments.size());
-    std::unordered_map<size_t, size_t> contentOfMaterial;
-    for (size_t entry = 0; entry < segments.size(); ++entry) {
-        const MaterialPlace &place = materialOf(draft, places, segments[entry], entry + 1);
-        const auto [known, added] = contentOfMaterial.try_emplace(place.first, paired.contents.size());
-        if (added) {
-            const JsonPlace materialPlace = textsPlace.element(place.first);
-            // Only objects have an id, so the material is one.
-            const simdjson::dom::object object = place.material.get_object().value();
-            paired.contents.push_back(draft.stringAt(object, materialPlace.member(draft_member::kContent)));
-            paired.materials.push_back(place.first);
-        }
-        paired.contentOfEntry.push_back(known->second);
+public:
+    LinkReader(const JsonDocument &draft, const LinkReading &reading)
+        : m_draft(draft)
+        , m_reading(reading)
+    {
     }
-    return paired;
-}
 
-} // namespace
+    LinkedDraft read()
+    {
+        auto top = std::make_unique<DraftScope>();
+        top->object = m_draft.object(m_draft.root(), JsonPlace());
+        DraftScope &scope = *top;
+        m_scopes.push_back(std::move(top));
+        readDraft(scope);
 
-std::vector<SubtitleEntry> compat_draft_of(const JsonDocument &draft)
-{
-    const simdjson::dom::object root = draft.object(draft.root(), JsonPlace());
-    std::vector<TextSegment> segments = readTextSegments(draft, root);
-    if (segments.empty())
-        return {};
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
+        keepChosenTracks();
+        std::stable_sort(m_segments.begin(), m_segments.end(),
+                         [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
+        pairContents();
+        return {entries(), std::move(m_tracks)};
+    }
 
-    const JsonPlace materialsPlace = JsonPlace().member(draft_member::kMaterials);
-    const JsonPlace textsPlace = materialsPlace.member(draft_member::kTexts);
-    const simdjson::dom::array texts = draft.arrayAt(draft.objectAt(root, materialsPlace), textsPlace);
-    const PairedContents paired = pairContents(draft, segments, texts, textsPlace);
+private:
+    void readDraft(DraftScope &scope)
+    {
+        scope.clips = clipsOf(scope.object);
+        const JsonPlace tracksPlace = scope.place.member(draft_member::kTracks);
+        size_t index = 0;
+        for (const simdjson::dom::element element : m_draft.arrayAt(scope.object, tracksPlace)) {
+            const JsonPlace trackPlace = tracksPlace.element(index);
+            const simdjson::dom::object track = m_draft.object(element, trackPlace);
+            const QString number = scope.trackPrefix + QString::number(index + 1);
+            if (isTextTrack(track))
+                readTextTrack(scope, track, index, trackPlace, number);
+            else if (!scope.clips.empty())
+                readClipTrack(scope, track, trackPlace, number);
+            ++index;
+        }
+    }
 
-    std::vector<std::optional<QString>> converted = subtitle_texts(paired.contents);
-    std::vector<QString> subtitleTexts;
-    subtitleTexts.reserve(paired.contents.size());
-    for (size_t i = 0; i < paired.contents.size(); ++i) {
-        const JsonPlace contentPlace = textsPlace.element(paired.materials[i]).member(draft_member::kContent);
-        subtitleTexts.push_back(compatText(draft, contentPlace, paired.contents[i], std::move(converted[i])));
+    void readTextTrack(DraftScope &scope, simdjson::dom::object track, size_t trackIndex, const JsonPlace &trackPlace,
+                       const QString &number)
+    {
+        const int textTrack = trackNumbered(number);
+        const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
+        size_t index = 0;
+        for (const simdjson::dom::element element : m_draft.arrayAt(track, segmentsPlace)) {
+            const JsonPlace segmentPlace = segmentsPlace.element(index);
+            const simdjson::dom::object segment = m_draft.object(element, segmentPlace);
+            enterClips(scope, segment, segmentPlace, number);
+            TextSegment text;
+            text.scope = &scope;
+            text.track = textTrack;
+            text.trackIndex = trackIndex;
+            text.segment = index++;
+            text.materialId = m_draft.stringAt(segment, segmentPlace.member(draft_member::kMaterialId));
+            const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
+            const SubtitleTiming time = read_timerange(m_draft, m_draft.objectAt(segment, timerangePlace), timerangePlace,
+                                                       TimeLimit::LongDrafts, MissingStart::Zero);
+            if (const std::optional<SubtitleTiming> shown = shownTime(scope, time)) {
+                text.time = *shown;
+                m_segments.push_back(text);
+            }
+        }
+    }
+
+    // Tracks other than text tracks matter only for the compound clips on them; anything else
+    // there is none of our business, damaged or not.
+    void readClipTrack(DraftScope &scope, simdjson::dom::object track, const JsonPlace &trackPlace, const QString &number)
+    {
+        simdjson::dom::array segments;
+        if (track[draft_member::kSegments].get(segments) != simdjson::SUCCESS)
+            return;
+        const JsonPlace segmentsPlace = trackPlace.member(draft_member::kSegments);
+        size_t index = 0;
+        for (const simdjson::dom::element element : segments) {
+            simdjson::dom::object segment;
+            if (element.get(segment) == simdjson::SUCCESS)
+                enterClips(scope, segment, segmentsPlace.element(index), number);
+            ++index;
+        }
+    }
+
+    // The clips a segment names by `material_id` or among its `extra_material_refs`, each once.
+    void enterClips(DraftScope &scope, simdjson::dom::object segment, const JsonPlace &segmentPlace, const QString &number)
+    {
+        if (scope.clips.empty())
+            return;
+        std::vector<size_t> entered;
+        const auto enter = [&](std::string_view id) {
+            const auto clip = scope.clips.find(id);
+            if (clip == scope.clips.end()
+                || std::find(entered.begin(), entered.end(), clip->second.index) != entered.end())
+                return;
+            entered.push_back(clip->second.index);
+            enterClip(scope, clip->second, segment, segmentPlace, number);
+        };
+        std::string_view id;
+        if (segment[draft_member::kMaterialId].get(id) == simdjson::SUCCESS)
+            enter(id);
+        simdjson::dom::array refs;
+        if (segment[draft_member::kExtraMaterialRefs].get(refs) == simdjson::SUCCESS) {
+            for (const simdjson::dom::element ref : refs) {
+                if (ref.get(id) == simdjson::SUCCESS)
+                    enter(id);
+            }
+        }
+    }
+
+    void enterClip(DraftScope &outer, const Clip &clip, simdjson::dom::object segment, const JsonPlace &segmentPlace,
+                   const QString &number)
+    {
+        for (const DraftScope *scope = &outer; scope->outer; scope = scope->outer) {
+            if (scope->clipId == clip.id)
+                m_draft.fail(segmentPlace, QStringLiteral("引用的复合片段“%1”就是它所在的复合片段，复合片段不能包含自身")
+                                               .arg(utf8ToQString(clip.id)));
+        }
+        if (outer.depth >= kDeepestClip)
+            m_draft.fail(segmentPlace, QStringLiteral("引用的复合片段嵌套超过 %1 层，无法读取").arg(kDeepestClip));
+
+        const JsonPlace timerangePlace = segmentPlace.member(draft_member::kTargetTimerange);
+        const SubtitleTiming span = read_timerange(m_draft, m_draft.objectAt(segment, timerangePlace), timerangePlace,
+                                                   TimeLimit::LongDrafts, MissingStart::Zero);
+        auto inner = std::make_unique<DraftScope>();
+        inner->start = double(span.start);
+        const JsonPlace sourcePlace = segmentPlace.member(draft_member::kSourceTimerange);
+        simdjson::dom::object source;
+        if (segment[draft_member::kSourceTimerange].get(source) == simdjson::SUCCESS)
+            inner->source = optionalNumber(m_draft, source, sourcePlace.member(draft_member::kStart), 0);
+        const JsonPlace speedPlace = segmentPlace.member(draft_member::kSpeed);
+        inner->speed = optionalNumber(m_draft, segment, speedPlace, 1);
+        if (!(inner->speed > 0))
+            m_draft.fail(speedPlace, QStringLiteral("不是正数"));
+
+        inner->shownFrom = std::max(outer.shownFrom, outer.topTime(double(span.start)));
+        inner->shownTo = std::min(outer.shownTo, outer.topTime(double(span.end)));
+        if (!(inner->shownTo > inner->shownFrom))
+            return; // the clip shows nothing of its draft
+
+        inner->object = clip.draft;
+        inner->clipPlace = JsonPlace::inside(outer.place)
+                               .member(draft_member::kMaterials)
+                               .member(draft_member::kDrafts)
+                               .element(clip.index)
+                               .member(draft_member::kDraft);
+        inner->place = JsonPlace::inside(inner->clipPlace);
+        inner->outer = &outer;
+        inner->clipId = clip.id;
+        inner->depth = outer.depth + 1;
+        inner->trackPrefix = number + QLatin1Char('.');
+        DraftScope &scope = *inner;
+        m_scopes.push_back(std::move(inner));
+        readDraft(scope);
+    }
+
+    // `time` of `scope` on the top-level timeline, cut to what its clips show; none when nothing
+    // is left. The draft's own times are taken as they are.
+    static std::optional<SubtitleTiming> shownTime(const DraftScope &scope, SubtitleTiming time)
+    {
+        if (!scope.outer)
+            return time;
+        const double start = std::max(scope.topTime(double(time.start)), scope.shownFrom);
+        const double end = std::min(scope.topTime(double(time.end)), scope.shownTo);
+        if (!(end > start))
+            return std::nullopt;
+        return SubtitleTiming{qint64(std::floor(start)), qint64(std::floor(end))};
+    }
+
+    int trackNumbered(const QString &number)
+    {
+        const auto known = m_trackByNumber.constFind(number);
+        if (known != m_trackByNumber.constEnd())
+            return *known;
+        m_tracks.push_back({number});
+        m_trackByNumber.insert(number, int(m_tracks.size() - 1));
+        return int(m_tracks.size() - 1);
+    }
+
+    void keepChosenTracks()
+    {
+        if (m_reading.tracks.isEmpty())
+            return;
+        std::vector<bool> chosen(m_tracks.size(), false);
+        for (const QString &number : m_reading.tracks) {
+            const auto track = m_trackByNumber.constFind(number);
+            if (track == m_trackByNumber.constEnd())
+                throw ChoiceError(unknownTrackMessage(number));
+            chosen[size_t(*track)] = true;
+        }
+        m_segments.erase(std::remove_if(m_segments.begin(), m_segments.end(),
+                                        [&](const TextSegment &segment) { return !chosen[size_t(segment.track)]; }),
+                         m_segments.end());
+    }
+
+    QString unknownTrackMessage(const QString &number) const
+    {
+        if (m_tracks.empty())
+            return m_draft.aboutFile(QStringLiteral("中没有文字轨道，没有第 %1 条轨道可选").arg(number));
+        QStringList numbers;
+        for (const TextTrack &track : m_tracks)
+            numbers.append(track.number);
+        return m_draft.aboutFile(QStringLiteral("中没有第 %1 条文字轨道；文字轨道有：%2")
+                                     .arg(number, numbers.join(QStringLiteral("、"))));
+    }
+
+    void readMaterials(DraftScope &scope)
+    {
+        if (scope.materialsRead)
+            return;
+        scope.materialsRead = true;
+        const JsonPlace materialsPlace = scope.place.member(draft_member::kMaterials);
+        const simdjson::dom::object materials = m_draft.objectAt(scope.object, materialsPlace);
+        scope.textsPlace = materialsPlace.member(draft_member::kTexts);
+        scope.texts = materialsById(m_draft.arrayAt(materials, scope.textsPlace));
+        scope.templatesPlace = materialsPlace.member(draft_member::kTextTemplates);
+        simdjson::dom::array templates;
+        if (materials[draft_member::kTextTemplates].get(templates) == simdjson::SUCCESS)
+            scope.templates = materialsById(templates);
+    }
+
+    // The slot of the text material `id` of `scope`, for the subtitle at `idPlace`; none when
+    // `materials.texts` has no such material.
+    std::optional<size_t> textSlot(DraftScope &scope, std::string_view id, const JsonPlace &idPlace)
+    {
+        const auto place = scope.texts.find(id);
+        if (place == scope.texts.end())
+            return std::nullopt;
+        if (place->second.second) {
+            m_draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中有多个文本素材（materials.texts[%2] 和 [%3]），"
+                                                 "无法确定是哪一个")
+                                      .arg(utf8ToQString(id))
+                                      .arg(place->second.first)
+                                      .arg(*place->second.second));
+        }
+        const auto [slot, added] = scope.slotOfText.try_emplace(place->second.first, m_slots.size());
+        if (added) {
+            const JsonPlace materialPlace = scope.textsPlace.element(place->second.first);
+            // Only objects have an id, so the material is one.
+            const simdjson::dom::object material = place->second.material.get_object().value();
+            ContentSlot content;
+            content.content = m_draft.stringAt(material, materialPlace.member(draft_member::kContent));
+            content.scope = &scope;
+            content.material = place->second.first;
+            std::string_view type;
+            content.speechCaption = material[draft_member::kType].get(type) == simdjson::SUCCESS && type == "subtitle";
+            m_slots.push_back(content);
+        }
+        return slot->second;
+    }
+
+    // The slots of the text materials behind `segment`: its own, or those its text template names.
+    void addSlots(const TextSegment &segment, size_t entryNumber)
+    {
+        DraftScope &scope = *segment.scope;
+        readMaterials(scope);
+        const JsonPlace idPlace = scope.place.member(draft_member::kTracks)
+                                      .element(segment.trackIndex)
+                                      .member(draft_member::kSegments)
+                                      .element(segment.segment)
+                                      .member(draft_member::kMaterialId)
+                                      .ofSubtitle(entryNumber);
+        const auto textTemplate = scope.texts.count(segment.materialId) ? scope.templates.end()
+                                                                        : scope.templates.find(segment.materialId);
+        if (textTemplate == scope.templates.end()) {
+            const std::optional<size_t> slot = textSlot(scope, segment.materialId, idPlace);
+            if (!slot) {
+                m_draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材")
+                                          .arg(utf8ToQString(segment.materialId)));
+            }
+            m_slotRefs.push_back(*slot);
+            return;
+        }
+        const JsonPlace templatePlace = scope.templatesPlace.element(textTemplate->second.first);
+        const JsonPlace resourcesPlace = templatePlace.member(draft_member::kTextInfoResources);
+        const simdjson::dom::object object = textTemplate->second.material.get_object().value();
+        size_t index = 0;
+        for (const simdjson::dom::element element : m_draft.arrayAt(object, resourcesPlace)) {
+            const JsonPlace resourcePlace = resourcesPlace.element(index++);
+            const JsonPlace textIdPlace = resourcePlace.member(draft_member::kTextMaterialId).ofSubtitle(entryNumber);
+            const std::string_view textId = m_draft.stringAt(m_draft.object(element, resourcePlace), textIdPlace);
+            const std::optional<size_t> slot = textSlot(scope, textId, textIdPlace);
+            if (!slot) {
+                m_draft.fail(textIdPlace, QStringLiteral("“%1”是文字模板“%2”用到的文本素材，但在 materials.texts 中不存在")
+                                              .arg(utf8ToQString(textId), utf8ToQString(segment.materialId)));
+            }
+            m_slotRefs.push_back(*slot);
+        }
+    }
+
+    void pairContents()
+    {
+        m_firstRef.reserve(m_segments.size() + 1);
+        m_slotRefs.reserve(m_segments.size());
+        for (size_t entry = 0; entry < m_segments.size(); ++entry) {
+            m_firstRef.push_back(m_slotRefs.size());
+            addSlots(m_segments[entry], entry + 1);
+        }
+        m_firstRef.push_back(m_slotRefs.size());
+
+        std::vector<std::string_view> contents;
+        contents.reserve(m_slots.size());
+        for (const ContentSlot &slot : m_slots)
+            contents.push_back(slot.content);
+        std::vector<std::optional<QString>> converted = subtitle_texts(contents);
+        m_texts.reserve(m_slots.size());
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            const ContentSlot &slot = m_slots[i];
+            const JsonPlace contentPlace = slot.scope->textsPlace.element(slot.material).member(draft_member::kContent);
+            m_texts.push_back(compatText(m_draft, contentPlace, slot.content, std::move(converted[i])));
+        }
     }
 
     // A block without a text line breaks players' parsers, so an empty subtitle is left out.
-    std::vector<SubtitleEntry> entries;
-    entries.reserve(segments.size());
-    for (size_t entry = 0; entry < segments.size(); ++entry) {
-        const QString &text = subtitleTexts[paired.contentOfEntry[entry]];
-        if (!text.trimmed().isEmpty())
-            entries.push_back({segments[entry].time, text});
+    std::vector<SubtitleEntry> entries()
+    {
+        std::vector<SubtitleEntry> entries;
+        entries.reserve(m_segments.size());
+        for (size_t entry = 0; entry < m_segments.size(); ++entry) {
+            const size_t first = m_firstRef[entry];
+            const size_t end = m_firstRef[entry + 1];
+            QString text = first < end ? m_texts[m_slotRefs[first]] : QString();
+            for (size_t ref = first + 1; ref < end; ++ref)
+                text += QLatin1Char('\n') + m_texts[m_slotRefs[ref]];
+            if (text.trimmed().isEmpty())
+                continue;
+            const TextSegment &segment = m_segments[entry];
+            // Reading by links mends the pairing, not the window's day rule.
+            if (m_reading.dayLimit)
+                refuse_day_or_more(segment.time.end);
+            TextTrack &track = m_tracks[size_t(segment.track)];
+            if (first < end && m_slots[m_slotRefs[first]].speechCaption)
+                ++track.speechCaptions;
+            else
+                ++track.otherTexts;
+            entries.push_back({segment.time, std::move(text), segment.track});
+        }
+        return entries;
     }
-    return entries;
+
+    const JsonDocument &m_draft;
+    const LinkReading &m_reading;
+    std::vector<std::unique_ptr<DraftScope>> m_scopes;
+    std::vector<TextSegment> m_segments;
+    std::vector<TextTrack> m_tracks;
+    QHash<QString, int> m_trackByNumber;
+
+    std::vector<ContentSlot> m_slots;
+    std::vector<QString> m_texts;     // by slot
+    std::vector<size_t> m_slotRefs;   // the slots of each segment, one after the other
+    std::vector<size_t> m_firstRef;   // where each segment's slots start in m_slotRefs
+};
+
+} // namespace
+
+LinkedDraft linked_draft_of(const JsonDocument &draft, const LinkReading &reading)
+{
+    return LinkReader(draft, reading).read();
 }
 
-std::vector<SubtitleEntry> read_compat_draft(const JsonText &draft)
+LinkedDraft read_linked_draft(const JsonText &draft, const LinkReading &reading)
 {
-    return compat_draft_of(JsonDocument(draft, draft_kind()));
+    return linked_draft_of(JsonDocument(draft, draft_kind()), reading);
+}
+
+QString compound_clip_fault(const JsonDocument &draft)
+{
+    simdjson::dom::array tracks;
+    if (draft.root()[draft_member::kTracks].get(tracks) != simdjson::SUCCESS || tracks.size() >= 2)
+        return QString();
+    simdjson::dom::object root;
+    if (draft.root().get(root) != simdjson::SUCCESS || clipsOf(root).empty())
+        return QString();
+    return QStringLiteral("草稿的 tracks 少于两条轨道，内容在复合片段（materials.drafts）中");
 }

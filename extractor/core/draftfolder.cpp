@@ -1,9 +1,68 @@
 #include "draftfolder.h"
 
 #include "extractionerror.h"
+#include "json/jsondocument.h"
+#include "jsontext.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+QString timelinesFolderName()
+{
+    return QStringLiteral("Timelines");
+}
+
+QString projectFileName()
+{
+    return QStringLiteral("project.json");
+}
+
+// The first of draft_content.json and draft_info.json inside `folder`, or an empty text.
+QString timelineFileIn(const QDir &folder, TimelineFile::Place *place)
+{
+    const QString content = folder.filePath(draft_file_name());
+    if (QFileInfo::exists(content)) {
+        *place = TimelineFile::Place::Content;
+        return content;
+    }
+    const QString info = folder.filePath(draft_info_file_name());
+    if (QFileInfo::exists(info)) {
+        *place = TimelineFile::Place::Info;
+        return info;
+    }
+    return QString();
+}
+
+// A timeline id becomes a folder name, so only what the editor writes is taken (its ids are
+// UUIDs): a `..` or a slash from a damaged or hostile project.json must not lead elsewhere.
+bool isPlainId(std::string_view id)
+{
+    constexpr size_t kLongestId = 128;
+    if (id.empty() || id.size() > kLongestId)
+        return false;
+    for (const char c : id) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// The folder of the main timeline that Timelines/project.json names.
+QString mainTimelineFolder(const QDir &timelines)
+{
+    const JsonKind kind{QStringLiteral("时间线列表"), QString(), QString()};
+    const JsonDocument project(JsonText::read(timelines.filePath(projectFileName()), kind.name), kind);
+    const JsonPlace idPlace = JsonPlace().member("main_timeline_id");
+    const std::string_view id = project.stringAt(project.object(project.root(), JsonPlace()), idPlace);
+    if (!isPlainId(id))
+        project.fail(idPlace, QStringLiteral("“%1”不是有效的时间线 id").arg(utf8ToQString(id)));
+    return timelines.filePath(utf8ToQString(id));
+}
+
+} // namespace
 
 QString draft_file_name()
 {
@@ -15,17 +74,31 @@ QString draft_info_file_name()
     return QStringLiteral("draft_info.json");
 }
 
-QString compat_draft_path(const QString &draftFolder)
+TimelineFile timeline_file_of(const QString &draftFolder)
 {
     const QDir folder(draftFolder);
-    const QString content = folder.filePath(draft_file_name());
-    if (QFileInfo::exists(content))
-        return content;
-    const QString info = folder.filePath(draft_info_file_name());
-    if (QFileInfo::exists(info))
-        return info;
-    throw ExtractionError(QStringLiteral("草稿文件夹“%1”中既没有 %2，也没有 %3")
-                              .arg(QDir::toNativeSeparators(draftFolder), draft_file_name(), draft_info_file_name()));
+    TimelineFile timeline;
+    timeline.path = timelineFileIn(folder, &timeline.place);
+    if (!timeline.path.isEmpty())
+        return timeline;
+
+    const QDir timelines(folder.filePath(timelinesFolderName()));
+    if (!QFileInfo::exists(timelines.filePath(projectFileName()))) {
+        // Told as the window always told it, with where else the editors keep a timeline.
+        throw ExtractionError(QStringLiteral("无法打开草稿文件“%1”：不存在；草稿文件夹中也没有 %2 和 %3")
+                                  .arg(QDir::toNativeSeparators(folder.filePath(draft_file_name())), draft_info_file_name(),
+                                       QDir::toNativeSeparators(timelinesFolderName() + QLatin1Char('/') + projectFileName())));
+    }
+    const QString mainFolder = mainTimelineFolder(timelines);
+    TimelineFile::Place ignored;
+    timeline.path = timelineFileIn(QDir(mainFolder), &ignored);
+    timeline.place = TimelineFile::Place::Timelines;
+    if (timeline.path.isEmpty()) {
+        throw ExtractionError(QStringLiteral("%1 指定的主时间线“%2”中既没有 %3，也没有 %4")
+                                  .arg(QDir::toNativeSeparators(timelines.filePath(projectFileName())),
+                                       QDir::toNativeSeparators(mainFolder), draft_file_name(), draft_info_file_name()));
+    }
+    return timeline;
 }
 
 QString missing_draft_folder_message(const QString &folder)

@@ -19,3 +19,11 @@ private:
     QString m_message;
     std::string m_utf8;
 };
+
+// The export was asked for what the draft does not have, such as a track number it lacks: for
+// vellora-cli a usage error, told with what the draft does have.
+class ChoiceError : public ExtractionError
+{
+public:
+    using ExtractionError::ExtractionError;
+};

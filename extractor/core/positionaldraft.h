@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class JsonDocument;
 class JsonText;
 
 // A draft read by the window's rules: the timing of the segments of the second track
@@ -17,6 +18,13 @@ struct PositionalDraft
     std::vector<QString> texts;          // in `materials.texts` order
 };
 
-// Reads a whole draft file's text. Times of 24 hours or more are refused. Throws ExtractionError
-// naming the file and member.
+// Reads a whole draft, from its file's text or parsed once. Times of 24 hours or more are refused.
+// Throws ExtractionError naming the file and member.
 PositionalDraft read_positional_draft(const JsonText &draft);
+PositionalDraft positional_draft_of(const JsonDocument &draft);
+
+// Why the draft itself proves pairing by position wrong, or an empty text when nothing does: the
+// second track is of another type than "text", or the k-th segment of that track names, by
+// `material_id`, another material than the k-th text material. Any other fault is left for the
+// positional reader to report.
+QString positional_pairing_fault(const JsonDocument &draft);

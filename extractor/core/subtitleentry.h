@@ -15,4 +15,5 @@ struct SubtitleEntry
 {
     SubtitleTiming time;
     QString text;
+    int track = -1; // read by links: its text track, an index into LinkedDraft::tracks
 };

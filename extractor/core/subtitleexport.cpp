@@ -1,5 +1,6 @@
 #include "subtitleexport.h"
 
+#include "compatdraft.h"
 #include "draftfolder.h"
 #include "extractionerror.h"
 #include "json/draftjson.h"
@@ -93,9 +94,9 @@ QStringList exportPositional(PositionalDraft draft, const JsonDocument &document
     return outputs.addSubtitles(entries);
 }
 
-QStringList exportByLinks(const JsonDocument &document, OutputFiles &outputs)
+QStringList exportByLinks(const JsonDocument &document, const LinkReading &reading, OutputFiles &outputs)
 {
-    const std::vector<SubtitleEntry> entries = compat_draft_of(document);
+    const std::vector<SubtitleEntry> entries = linked_draft_of(document, reading).entries;
     std::vector<QString> texts;
     texts.reserve(entries.size());
     for (const SubtitleEntry &entry : entries)
@@ -112,6 +113,37 @@ QString draftFolderOf(const QString &path)
     return info.isFile() ? info.absolutePath() : path;
 }
 
+// Why the window's rules cannot read this draft, or an empty text when they can.
+QString whyReadByLinks(const TimelineFile &timeline, const JsonDocument &document)
+{
+    switch (timeline.place) {
+    case TimelineFile::Place::Info:
+        return QStringLiteral("草稿文件夹中没有 %1，只有 %2（macOS 版和较新版本的剪映这样保存）")
+            .arg(draft_file_name(), draft_info_file_name());
+    case TimelineFile::Place::Timelines:
+        return QStringLiteral("草稿文件夹中没有 %1，时间线在 Timelines 文件夹中（较新版本的剪映这样保存）")
+            .arg(draft_file_name());
+    case TimelineFile::Place::Content:
+        break;
+    }
+    const QString fault = compound_clip_fault(document);
+    return fault.isEmpty() ? positional_pairing_fault(document) : fault;
+}
+
+// The draft of `path`, parsed once. The file's bytes go once parsed: the parsed draft holds its
+// own copy of every text, and the peak memory of a large draft is the bytes and the parse together.
+JsonDocument parsedDraft(const TimelineFile &timeline)
+{
+    return JsonDocument(JsonText::read(timeline.path, draft_kind().name), draft_kind());
+}
+
+TimelineFile timelineOf(const QString &path)
+{
+    if (!draft_folder_exists(path))
+        throw ExtractionError(missing_draft_folder_message(path));
+    return timeline_file_of(draftFolderOf(path));
+}
+
 } // namespace
 
 bool draft_folder_exists(const QString &draftFolder)
@@ -121,29 +153,27 @@ bool draft_folder_exists(const QString &draftFolder)
 
 ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices)
 {
-    if (!draft_folder_exists(path))
-        throw ExtractionError(missing_draft_folder_message(path));
-    const QString folder = draftFolderOf(path);
+    const TimelineFile timeline = timelineOf(path);
+    const JsonDocument document = parsedDraft(timeline);
     OutputFiles outputs(outputDir, choices);
-    const QDir draftFolder(folder);
     ExportResult result;
-
-    const bool onlyInfo = !QFileInfo::exists(draftFolder.filePath(draft_file_name()))
-        && QFileInfo::exists(draftFolder.filePath(draft_info_file_name()));
-    const QString draftPath = choices.compat || onlyInfo ? compat_draft_path(folder)
-                                                         : draftFolder.filePath(draft_file_name());
-    // The file's bytes go once parsed: the parsed draft holds its own copy of every text, and the
-    // peak memory of a large draft is the bytes and the parse together.
-    const JsonDocument document(JsonText::read(draftPath, draft_kind().name), draft_kind());
-    if (!choices.compat) {
-        result.readByLinks = onlyInfo ? QStringLiteral("草稿文件夹中没有 %1，只有 %2（macOS 版和较新版本的剪映这样保存）")
-                                            .arg(draft_file_name(), draft_info_file_name())
-                                      : positional_pairing_fault(document);
-    }
-    if (choices.compat || !result.readByLinks.isEmpty())
-        result.blocks = exportByLinks(document, outputs);
-    else
+    const bool chosenTracks = !choices.tracks.isEmpty();
+    if (!choices.compat && !chosenTracks)
+        result.readByLinks = whyReadByLinks(timeline, document);
+    if (choices.compat || chosenTracks || !result.readByLinks.isEmpty()) {
+        LinkReading reading;
+        reading.dayLimit = !choices.compat;
+        reading.tracks = choices.tracks;
+        result.blocks = exportByLinks(document, reading, outputs);
+    } else {
         result.blocks = exportPositional(positional_draft_of(document), document, outputs);
+    }
     outputs.write();
     return result;
+}
+
+LinkedDraft read_draft_by_links(const QString &path)
+{
+    const TimelineFile timeline = timelineOf(path);
+    return linked_draft_of(parsedDraft(timeline), LinkReading());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compatdraft.h"
 #include "outputfile.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 struct ExportChoices
 {
     bool compat = false; // read drafts as current editors write them (compatdraft.h)
+    QStringList tracks;  // read by links, only these text tracks (TextTrack::number); empty: all
 
     // The files written, in this order when several are: "文本.txt", "字幕.srt", "字幕.vtt".
     bool text = true;
@@ -31,12 +33,18 @@ struct ExportResult
 bool draft_folder_exists(const QString &draftFolder);
 
 // Exports the subtitles of the draft folder `path` (or of the folder holding the file `path`)
-// into `outputDir` (empty: the working folder). Throws ExtractionError for every failure, also
-// when nothing exists at `path`.
+// into `outputDir` (empty: the working folder). The timeline file is the one timeline_file_of()
+// finds. Throws ExtractionError for every failure, also when nothing exists at `path`;
+// ChoiceError for a chosen track the draft lacks.
 //
 // The draft is parsed once and read whole before any file is written, and each file is replaced
 // only once complete. By the positional rules "文本.txt" holds every text material and is written
-// first; with fewer texts than segments nothing is written. Read by links (compat mode, or when
-// the draft proves the positional pairing wrong), subtitles without text are left out and
-// "文本.txt" holds the entries' texts in entry order.
+// first; with fewer texts than segments nothing is written. Read by links (compat mode, chosen
+// tracks, or when the draft proves the positional pairing wrong), subtitles without text are left
+// out and "文本.txt" holds the entries' texts in entry order; outside compat mode the day rule
+// still holds.
 ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices);
+
+// The draft at `path` (as for export_subtitles) read by its links, every text track, for a
+// list of its tracks. Writes nothing; throws ExtractionError.
+LinkedDraft read_draft_by_links(const QString &path);

@@ -191,7 +191,7 @@ void CompatDraftTest::failures_data()
         << draftOf({trackJson("text", {segmentJson("A", "1", "3600000000000000")})}, {materialJson("A", "甲")}) << none
         << QStringLiteral("target_timerange.duration 超过 1000000 小时");
     QTest::newRow("neither timeline file") << none << none
-                                           << QStringLiteral("中既没有 draft_content.json，也没有 draft_info.json");
+                                           << QStringLiteral("draft_content.json”：不存在；草稿文件夹中也没有 draft_info.json 和 Timelines");
     QTest::newRow("encrypted draft_info.json") << none << QByteArray("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=\n")
                                                << QStringLiteral("draft_info.json”已被较新版本的剪映加密，无法读取");
 }

@@ -26,7 +26,9 @@ bool hasNoEnglish(QString message, const QString &path)
     message.remove(QDir::toNativeSeparators(path));
     static const QRegularExpression allowed(QStringLiteral(
         "\\b(tracks|segments|target_timerange|start|duration|materials|texts|content|material_id|id|type|"
-        "draft_content|draft_info|json|JSON|UTF|font|text|all_draft_store|draft_fold_path|srt|vtt|txt)\\b"));
+        "draft_content|draft_info|json|JSON|UTF|font|text|all_draft_store|draft_fold_path|srt|vtt|txt|"
+        "Timelines|project|main_timeline_id|drafts|draft|text_templates|text_info_resources|text_material_id|speed|"
+        "source_timerange)\\b"));
     message.remove(allowed);
     return !message.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")));
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "compatdraft.h"
 #include "jsondocument.h"
-#include "positionaldraft.h"
 
 // The members of a draft that the readers look at, each spelled here once.
 namespace draft_member {
@@ -10,9 +8,20 @@ constexpr const char *kTracks = "tracks";
 constexpr const char *kType = "type";
 constexpr const char *kSegments = "segments";
 constexpr const char *kMaterialId = "material_id";
+constexpr const char *kExtraMaterialRefs = "extra_material_refs";
 constexpr const char *kTargetTimerange = "target_timerange";
+constexpr const char *kSourceTimerange = "source_timerange";
+constexpr const char *kStart = "start";
+constexpr const char *kDuration = "duration";
+constexpr const char *kSpeed = "speed";
 constexpr const char *kMaterials = "materials";
 constexpr const char *kTexts = "texts";
+constexpr const char *kTextTemplates = "text_templates";
+constexpr const char *kTextInfoResources = "text_info_resources";
+constexpr const char *kTextMaterialId = "text_material_id";
+constexpr const char *kDrafts = "drafts"; // compound clips, each holding a whole draft
+constexpr const char *kDraft = "draft";
+constexpr const char *kName = "name";
 constexpr const char *kId = "id";
 constexpr const char *kContent = "content";
 } // namespace draft_member
@@ -20,13 +29,3 @@ constexpr const char *kContent = "content";
 // A draft's timeline file (draft_content.json or draft_info.json) as parsed for the export. A
 // file encrypted by a newer editor gets a message of its own, distinct from a damaged one.
 JsonKind draft_kind();
-
-// Why the draft itself proves pairing by position wrong, or an empty text when nothing does: the
-// second track is of another type than "text", or the k-th segment of that track names, by
-// `material_id`, another material than the k-th text material. Any other fault is left for the
-// positional reader to report.
-QString positional_pairing_fault(const JsonDocument &draft);
-
-// The readers behind read_positional_draft and read_compat_draft, for a draft parsed once.
-PositionalDraft positional_draft_of(const JsonDocument &draft);
-std::vector<SubtitleEntry> compat_draft_of(const JsonDocument &draft);

@@ -27,6 +27,9 @@ public:
     // Parses `text` in place; the document keeps its own copy of every string, so `text` may go
     // once it is parsed. Throws ExtractionError.
     JsonDocument(const JsonText &text, JsonKind kind);
+    // Parsed values point into the parser's own storage, which must stay where it is.
+    JsonDocument(const JsonDocument &) = delete;
+    JsonDocument &operator=(const JsonDocument &) = delete;
 
     simdjson::dom::element root() const { return m_root; }
 

@@ -8,6 +8,13 @@ JsonPlace JsonPlace::with(Step step) const
     return place;
 }
 
+JsonPlace JsonPlace::inside(const JsonPlace &outer)
+{
+    JsonPlace place;
+    place.m_outer = &outer;
+    return place;
+}
+
 JsonPlace JsonPlace::ofSubtitle(size_t number) const
 {
     JsonPlace place = *this;
@@ -17,12 +24,13 @@ JsonPlace JsonPlace::ofSubtitle(size_t number) const
 
 QString JsonPlace::text() const
 {
-    if (m_count == 0)
+    const bool nested = m_outer && (m_outer->m_count > 0 || m_outer->m_outer);
+    if (m_count == 0 && !nested)
         return QStringLiteral("顶层");
-    QString text;
+    QString text = nested ? m_outer->text() : QString();
     for (size_t i = 0; i < m_count; ++i) {
         if (m_steps[i].name) {
-            if (i > 0)
+            if (!text.isEmpty())
                 text += QLatin1Char('.');
             text += QLatin1String(m_steps[i].name);
         } else {

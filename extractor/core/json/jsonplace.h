@@ -12,6 +12,9 @@ class JsonPlace
 {
 public:
     JsonPlace() = default; // the top-level value
+    // A place inside the value at `outer`, such as a compound clip's draft inside the draft; its
+    // steps are told after those of `outer`, which must outlive this place and its copies.
+    static JsonPlace inside(const JsonPlace &outer);
 
     JsonPlace member(const char *name) const { return with({name, 0}); }
     JsonPlace element(size_t index) const { return with({nullptr, index}); }
@@ -28,7 +31,8 @@ private:
         const char *name; // null for an element of an array
         size_t index;
     };
-    // Deeper than any member the readers look at: tracks[1].segments[0].target_timerange.start.
+    // Deeper than any member the readers look at within one draft:
+    // tracks[1].segments[0].target_timerange.start; a draft inside another starts anew.
     static constexpr size_t kMaxSteps = 8;
 
     JsonPlace with(Step step) const;
@@ -36,4 +40,5 @@ private:
     std::array<Step, kMaxSteps> m_steps{};
     size_t m_count = 0;
     size_t m_subtitle = 0; // 0: not told
+    const JsonPlace *m_outer = nullptr;
 };

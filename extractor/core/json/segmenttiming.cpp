@@ -1,5 +1,6 @@
 #include "segmenttiming.h"
 
+#include "draftjson.h"
 #include "subtitletime.h"
 
 #include <cmath>
@@ -42,18 +43,24 @@ simdjson::dom::element number(const JsonDocument &document, simdjson::dom::objec
 } // namespace
 
 SubtitleTiming read_timerange(const JsonDocument &document, simdjson::dom::object timerange, const JsonPlace &place,
-                              TimeLimit limit)
+                              TimeLimit limit, MissingStart missingStart)
 {
     const qint64 cap = limitOf(limit);
-    const JsonPlace startPlace = place.member("start");
-    const JsonPlace durationPlace = place.member("duration");
-    const simdjson::dom::element start = number(document, timerange, startPlace);
+    const JsonPlace startPlace = place.member(draft_member::kStart);
+    const JsonPlace durationPlace = place.member(draft_member::kDuration);
+    simdjson::dom::element start;
+    const bool startGiven = missingStart == MissingStart::Refused || timerange.at_key(draft_member::kStart).error() == simdjson::SUCCESS;
+    if (startGiven)
+        start = number(document, timerange, startPlace);
     const simdjson::dom::element duration = number(document, timerange, durationPlace);
 
     // The end is `start + duration` added first and cut to a whole number afterwards, as the
     // editor's own fractional values demand; whole numbers are added exactly.
     SubtitleTiming timing;
-    if (start.is_double() || duration.is_double()) {
+    if (!startGiven) {
+        timing.end = duration.is_double() ? cappedMicroseconds(duration.get_double().value(), cap)
+                                          : cappedWhole(duration, cap);
+    } else if (start.is_double() || duration.is_double()) {
         const double startValue = start.get_double().value();
         timing.start = cappedMicroseconds(startValue, cap);
         timing.end = cappedMicroseconds(startValue + duration.get_double().value(), cap);
