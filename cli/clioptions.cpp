@@ -1,6 +1,7 @@
 #include "clioptions.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 namespace {
 
@@ -8,6 +9,8 @@ const QString kAuto = QStringLiteral("auto");
 const QString kDraft = QStringLiteral("draft");
 const QString kAll = QStringLiteral("all");
 const QString kList = QStringLiteral("list");
+const QString kListTracks = QStringLiteral("list-tracks");
+const QString kTrack = QStringLiteral("track");
 const QString kRoot = QStringLiteral("root");
 const QString kOutputDir = QStringLiteral("output-dir");
 const QString kCompat = QStringLiteral("compat");
@@ -37,6 +40,20 @@ QString chooseFormats(const QStringList &values, ExportChoices &choices)
     return QString();
 }
 
+// Sets the tracks of `--track` values ("2", "1.8" as --list-tracks prints them); returns an error
+// for a value that is no track number.
+QString chooseTracks(const QStringList &values, ExportChoices &choices)
+{
+    static const QRegularExpression trackNumber(QStringLiteral("^[1-9][0-9]{0,5}(\\.[1-9][0-9]{0,5}){0,8}$"));
+    for (const QString &value : values) {
+        if (!trackNumber.match(value).hasMatch())
+            return QStringLiteral("--track 的值“%1”不是轨道编号：请写 --list-tracks 列出的编号，例如 2 或 1.8").arg(value);
+        if (!choices.tracks.contains(value))
+            choices.tracks.append(value);
+    }
+    return QString();
+}
+
 // The first usage error in an otherwise parsed command line, or nothing.
 QString usageError(const QCommandLineParser &parser, const CliOptions &options)
 {
@@ -57,9 +74,17 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
     if (!positional.isEmpty() && parser.isSet(kRoot))
         return QStringLiteral("--root 只能与 --auto、--draft、--all 或 --list 一起使用");
     if (list) {
-        for (const QString &option : {kOutputDir, kCompat, kFormat, kBom, kCrlf}) {
+        for (const QString &option : {kOutputDir, kCompat, kFormat, kBom, kCrlf, kTrack, kListTracks}) {
             if (parser.isSet(option))
                 return QStringLiteral("--list 只列出草稿，不能与 --%1 一起使用").arg(option);
+        }
+    }
+    if (parser.isSet(kListTracks)) {
+        if (all)
+            return QStringLiteral("--list-tracks 列出一个草稿的文字轨道，不能与 --all 一起使用");
+        for (const QString &option : {kOutputDir, kCompat, kFormat, kBom, kCrlf, kTrack}) {
+            if (parser.isSet(option))
+                return QStringLiteral("--list-tracks 只列出文字轨道，不能与 --%1 一起使用").arg(option);
         }
     }
     if (all && !parser.isSet(kOutputDir))
@@ -84,6 +109,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kDraft, QString(), QStringLiteral("name")},
         {kAll, QString()},
         {kList, QString()},
+        {kListTracks, QString()},
+        {kTrack, QString(), QStringLiteral("number")},
         {kRoot, QString(), QStringLiteral("root")},
         {{QStringLiteral("o"), kOutputDir}, QString(), QStringLiteral("dir")},
         {kCompat, QString()},
@@ -123,6 +150,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     result.error = usageError(parser, options);
     if (result.error.isEmpty())
         result.error = chooseFormats(parser.values(kFormat), options.choices);
+    if (result.error.isEmpty())
+        result.error = chooseTracks(parser.values(kTrack), options.choices);
     if (!result.error.isEmpty())
         return result;
 
@@ -130,7 +159,9 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         options.action = CliOptions::Action::ExportAll;
     else if (parser.isSet(kList))
         options.action = CliOptions::Action::List;
-    else if (!options.automatic && !parser.isSet(kDraft))
+    else if (parser.isSet(kListTracks))
+        options.action = CliOptions::Action::ListTracks;
+    if (!options.automatic && !parser.isSet(kDraft) && !parser.positionalArguments().isEmpty())
         options.draftFolder = parser.positionalArguments().first();
     result.options = options;
     return result;

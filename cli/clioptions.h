@@ -14,6 +14,7 @@ struct CliOptions
         Export,    // one draft: a folder, --auto or --draft
         ExportAll, // --all
         List,      // --list
+        ListTracks, // --list-tracks: the text tracks of one draft
         Help,
         Version,
     };
@@ -24,7 +25,7 @@ struct CliOptions
     QString draftFolder;    // the draft folder given on the command line
     QString draftsRoot;     // --root; empty: the one the window uses for this user
     QString outputDir;      // -o; empty: the working folder
-    ExportChoices choices;  // --compat, --format, --bom, --crlf
+    ExportChoices choices;  // --compat, --track, --format, --bom, --crlf
 };
 
 struct CliParseResult

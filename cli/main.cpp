@@ -7,6 +7,7 @@
 #include "console.h"
 #include "draftlist.h"
 #include "singleexport.h"
+#include "tracklist.h"
 
 #include "extractionerror.h"
 
@@ -26,6 +27,8 @@ int run(const CliOptions &options)
         return write_stdout(QByteArrayLiteral("vellora-cli " VELLORA_VERSION "\n")) ? 0 : kExitFailure;
     case CliOptions::Action::List:
         return run_draft_list(options.draftsRoot);
+    case CliOptions::Action::ListTracks:
+        return run_track_list(options);
     case CliOptions::Action::ExportAll:
         return run_batch_export(options);
     case CliOptions::Action::Export:
@@ -50,6 +53,9 @@ int main(int argc, char *argv[])
 
     try {
         return run(*parsed.options);
+    } catch (const ChoiceError &error) {
+        write_stderr_line(QStringLiteral("vellora-cli：") + error.message());
+        return kExitUsage;
     } catch (const ExtractionError &error) {
         // One line, so scripts can show it as is.
         QString line = error.message();

@@ -42,7 +42,9 @@ QString draftNamed(const QString &root, const QString &name)
     return folders.first();
 }
 
-QString draftFolder(const CliOptions &options)
+} // namespace
+
+QString chosen_draft_folder(const CliOptions &options)
 {
     if (options.automatic)
         return draft_folder_from_index(drafts_root(options.draftsRoot));
@@ -51,15 +53,13 @@ QString draftFolder(const CliOptions &options)
     return options.draftFolder;
 }
 
-} // namespace
-
 int run_single_export(const CliOptions &options)
 {
     if (!options.outputDir.isEmpty() && !QFileInfo(options.outputDir).isDir())
         throw ExtractionError(
             QStringLiteral("输出文件夹“%1”不存在").arg(QDir::toNativeSeparators(options.outputDir)));
 
-    const QString folder = draftFolder(options);
+    const QString folder = chosen_draft_folder(options);
     const ExportResult result = export_subtitles(folder, options.outputDir, options.choices);
     report_link_reading(QString(), result, options.choices);
     if (!write_stdout(result.blocks.join(QString()).toUtf8()))

@@ -372,11 +372,11 @@ private:
     QString unknownTrackMessage(const QString &number) const
     {
         if (m_tracks.empty())
-            return m_draft.aboutFile(QStringLiteral("中没有文字轨道，没有第 %1 条轨道可选").arg(number));
+            return m_draft.aboutFile(QStringLiteral("中没有文字轨道，没有编号为 %1 的轨道可选").arg(number));
         QStringList numbers;
         for (const TextTrack &track : m_tracks)
             numbers.append(track.number);
-        return m_draft.aboutFile(QStringLiteral("中没有第 %1 条文字轨道；文字轨道有：%2")
+        return m_draft.aboutFile(QStringLiteral("中没有编号为 %1 的文字轨道；文字轨道的编号有：%2")
                                      .arg(number, numbers.join(QStringLiteral("、"))));
     }
 
