@@ -94,7 +94,7 @@ TimelineFile timeline_file_of(const QString &draftFolder)
     timeline.path = timelineFileIn(QDir(mainFolder), &ignored);
     timeline.place = TimelineFile::Place::Timelines;
     if (timeline.path.isEmpty()) {
-        throw ExtractionError(QStringLiteral("%1 指定的主时间线“%2”中既没有 %3，也没有 %4")
+        throw ExtractionError(QStringLiteral("时间线列表“%1”指定的主时间线文件夹“%2”中既没有 %3，也没有 %4")
                                   .arg(QDir::toNativeSeparators(timelines.filePath(projectFileName())),
                                        QDir::toNativeSeparators(mainFolder), draft_file_name(), draft_info_file_name()));
     }
