@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void exports_data();
     void exports();
     void encryptedDraftIsNamed();
+    void timelinesLayout();
+    void everyTrackAlone();
 
 private:
     QString m_drafts;
@@ -86,6 +89,29 @@ void RealDraftsTest::exports_data()
          true},
         {"jy590-json-track1", 7, "1\n00:00:00,033 --> 00:00:01,866\n男人一狠心切断了自己的小辣椒\n\n",
          "7\n00:00:10,533 --> 00:00:11,966\n却是满眼被折磨的兴奋\n\n", false},
+        // A compound clip on track 1 holds everything; its draft has 15 tracks of its own.
+        {"jy830-subdraft-compound", 39, "1\n00:00:00,000 --> 00:00:01,100\n你是不是也常这样\n\n",
+         "39\n00:00:21,666 --> 00:00:23,133\nThe absorption efficiency is only 5%.\n\n", true},
+        // The compound clip at 25.633 s shows its one text from 0.4 s of the clip on.
+        {"cc380-compound-onetext", 3, "1\n00:00:26,033 --> 00:00:29,666\nAMWAY\n\n",
+         "3\n00:00:41,633 --> 00:00:48,300\nSTRENGTHS\n\n", true},
+        // Speech captions whose `words` spell a longer sentence than their content.
+        {"cc380-autocaptions-words", 105, "1\n00:00:00,300 --> 00:00:01,133\nyoung people \n\n",
+         "105\n00:04:47,500 --> 00:04:50,633\nand create your own success story with Amway Success\n\n", false, 112,
+         "1\n00:00:00,300 --> 00:00:01,133\nyoung people \n\n",
+         "112\n00:04:47,500 --> 00:04:50,633\nand create your own success story with Amway Success\n\n"},
+        // Arabic and Uzbek captions with equal times, two titles at 0.
+        {"cc811-timelines-bilingual", 8,
+         u8"1\n00:00:06,100 --> 00:00:09,500\n\u0623\u064e\u0644\u0652\u0647\u064e\u0649\u0670\u0643\u064f\u0645\u064f "
+         u8"\u0671\u0644\u062a\u0651\u064e\u0643\u064e\u0627\u062b\u064f\u0631\u064f \ufd3f\u0661\ufd3e\n\n",
+         u8"8\n00:00:46,366 --> 00:00:57,766\n\u062b\u064f\u0645\u0651\u064e \u0644\u064e\u062a\u064f\u0633\u0652\u0640"
+         u8"\u0654\u064e\u0644\u064f\u0646\u0651\u064e \u064a\u064e\u0648\u0652\u0645\u064e\u0626\u0650\u0630\u064d "
+         u8"\u0639\u064e\u0646\u0650 \u0671\u0644\u0646\u0651\u064e\u0639\u0650\u064a\u0645\u0650 \ufd3f\u0668\ufd3e\n\n",
+         false, 18,
+         u8"1\n00:00:00,000 --> 00:00:06,100\n\u0628\u0650\u0633\u0652\u0645\u0650 \u0671\u0644\u0644\u0651\u064e\u0647\u0650 "
+         u8"\u0671\u0644\u0631\u0651\u064e\u062d\u0652\u0645\u064e\u0640\u0670\u0646\u0650 "
+         u8"\u0671\u0644\u0631\u0651\u064e\u062d\u0650\u064a\u0645\u0650 \n\n",
+         "18\n00:00:46,366 --> 00:00:57,766\n8. So`ngra, o`sha kunda, albatta, \nberilgan ne'matlardan so`ralasiz.\n\n"},
         {"jy590mac-9texttracks", 53, "1\n00:00:00,066 --> 00:00:01,333\n今天我们讲\n\n",
          "53\n00:01:24,800 --> 00:01:29,866\nWhen you feel tired, allow yourself to temporarily stay away from the crowd.\n\n",
          true},
@@ -138,6 +164,50 @@ void RealDraftsTest::encryptedDraftIsNamed()
             QVERIFY2(error.message().contains(QStringLiteral("已被较新版本的剪映加密，无法读取")), qPrintable(error.message()));
         }
         QVERIFY(QDir(output.path()).isEmpty());
+    }
+}
+
+void RealDraftsTest::timelinesLayout()
+{
+    // The draft as CapCut 9.2 on macOS leaves it: only Timelines/, no timeline file at the top.
+    QTemporaryDir folder;
+    const QDir real(QDir(m_drafts).filePath(QStringLiteral("cc811-timelines-bilingual/Timelines")));
+    const QString timeline = QStringLiteral("4E96246F-6E19-4a5c-BDE0-B25479BBD47C/draft_content.json");
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Timelines/4E96246F-6E19-4a5c-BDE0-B25479BBD47C")));
+    for (const QString &file : {QStringLiteral("project.json"), timeline})
+        QVERIFY(QFile::copy(real.filePath(file), folder.filePath(QStringLiteral("Timelines/") + file)));
+    QTemporaryDir output;
+
+    const ExportResult result = export_subtitles(folder.path(), output.path(), ExportChoices());
+
+    QCOMPARE(result.blocks.size(), 18);
+    QVERIFY(result.readByLinks.contains(QStringLiteral("Timelines")));
+    QVERIFY(result.blocks.last().startsWith(QStringLiteral("18\n00:00:46,366 --> 00:00:57,766\n8. So`ngra")));
+}
+
+void RealDraftsTest::everyTrackAlone()
+{
+    // Each track listed, exported alone, gives the subtitles the list counts; together they are
+    // all subtitles read by links.
+    const QStringList skipped{QStringLiteral("encrypted-draft"), QStringLiteral("root-jy590-index")};
+    for (const QString &name : QDir(m_drafts).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (skipped.contains(name))
+            continue;
+        const QString draft = QDir(m_drafts).filePath(name);
+        const LinkedDraft linked = read_draft_by_links(draft);
+        QTemporaryDir output;
+        ExportChoices all;
+        all.compat = true;
+        int total = 0;
+        for (const TextTrack &track : linked.tracks) {
+            ExportChoices one;
+            one.tracks = QStringList{track.number};
+            const int count = track.speechCaptions + track.otherTexts;
+            QVERIFY2(export_subtitles(draft, output.path(), one).blocks.size() == count,
+                     qPrintable(name + QLatin1Char(' ') + track.number));
+            total += count;
+        }
+        QVERIFY2(export_subtitles(draft, output.path(), all).blocks.size() == total, qPrintable(name));
     }
 }
 
