@@ -11,14 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-QByteArray srt(const QList<QByteArray> &lines)
-{
-    QByteArray blocks;
-    for (int i = 0; i < lines.size(); ++i)
-        blocks += QByteArray::number(i + 1) + '\n' + lines[i] + "\n\n";
-    return blocks;
-}
-
 const QByteArray kVideoTrack = trackJson("video", {R"({"material_id":"V","target_timerange":{"start":0,"duration":9}})"});
 
 // The editor writes markup, JSON and plain contents; every shape must read the same.

@@ -14,14 +14,6 @@ using namespace testsupport;
 // Timelines layout, and track choice.
 namespace {
 
-QByteArray srt(const QList<QByteArray> &lines)
-{
-    QByteArray blocks;
-    for (int i = 0; i < lines.size(); ++i)
-        blocks += QByteArray::number(i + 1) + '\n' + lines[i] + "\n\n";
-    return blocks;
-}
-
 // A segment showing the compound clip `clipId` from `start` for `duration` on the outer timeline,
 // beginning `sourceStart` into the clip, played at `speed`. Editors name the clip among the
 // segment's extra material references; the material itself is a video made for the clip.

@@ -137,4 +137,12 @@ QByteArray platformText(QByteArray text)
     return text;
 }
 
+QByteArray srt(const QList<QByteArray> &lines)
+{
+    QByteArray blocks;
+    for (int i = 0; i < lines.size(); ++i)
+        blocks += QByteArray::number(i + 1) + '\n' + lines[i] + "\n\n";
+    return blocks;
+}
+
 } // namespace testsupport

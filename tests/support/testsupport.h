@@ -80,6 +80,9 @@ QString writeDraft(const QString &folder, const QByteArray &json);
 // empty text when it is not there; tests then skip, saying why.
 QString realDraftsFolder();
 
+// SRT blocks numbered from 1, one per `lines` entry ("<times>\n<text>").
+QByteArray srt(const QList<QByteArray> &lines);
+
 // The line end that output files carry on this platform.
 QByteArray platformText(QByteArray text);
 
