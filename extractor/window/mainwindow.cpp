@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "automaticworker.h"
+#include "busycursor.h"
 #include "donationdialog.h"
 #include "droppedpath.h"
 #include "exportqueue.h"
@@ -87,9 +88,9 @@ void MainWindow::warn(const QString &text)
 void MainWindow::showBusy(bool busy)
 {
     if (busy)
-        setCursor(Qt::BusyCursor);
+        m_busyCursor = std::make_unique<BusyCursor>();
     else
-        unsetCursor();
+        m_busyCursor.reset();
 }
 
 template<typename Worker>
