@@ -10,17 +10,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-const QByteArray kTwoEntries = "1\n00:00:00,000 --> 00:00:02,500\n你好\n\n2\n00:00:03,000 --> 00:00:04,000\n猫 & 狗\n\n";
-
-QByteArray twoSubtitleDraft()
-{
-    return draftJson({{"0", "2500000"}, {"3000000", "1000000"}}, {fontMarkup("你好"), fontMarkup("猫 &amp; 狗")});
-}
-
-} // namespace
-
 class CliOutputTest : public QObject
 {
     Q_OBJECT
@@ -60,7 +49,7 @@ void CliOutputTest::formats_data()
     QTest::addColumn<QByteArray>("txt");
 
     const QByteArray none;
-    const QByteArray srt = platformText(kTwoEntries);
+    const QByteArray srt = platformText(kTwoSubtitleBlocks);
     const QByteArray vtt = platformText(
         "WEBVTT\n\n1\n00:00:00.000 --> 00:00:02.500\n你好\n\n2\n00:00:03.000 --> 00:00:04.000\n猫 &amp; 狗\n\n");
     const QByteArray txt = platformText("你好\n猫 & 狗\n");
@@ -94,7 +83,7 @@ void CliOutputTest::formats()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     // Standard output is the SRT blocks with plain line feeds, whatever the files.
-    QCOMPARE(run.out, kTwoEntries);
+    QCOMPARE(run.out, kTwoSubtitleBlocks);
     QCOMPARE(fileOrNull(QStringLiteral("字幕.srt")), srt);
     QCOMPARE(fileOrNull(QStringLiteral("字幕.vtt")), vtt);
     QCOMPARE(fileOrNull(QStringLiteral("文本.txt")), txt);
