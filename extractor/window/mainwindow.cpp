@@ -100,6 +100,7 @@ void MainWindow::queueExport(std::unique_ptr<Worker> worker)
     // user-interface thread, in the order of emission.
     connect(worker.get(), &Worker::_signal1, this, &MainWindow::xianshi1);
     connect(worker.get(), &Worker::failed, this, &MainWindow::warn);
+    connect(worker.get(), &Worker::noSubtitles, this, &MainWindow::warn);
     m_exports->add(std::move(worker));
 }
 

@@ -74,6 +74,9 @@ void CliTest::readingByLinksIsTold_data()
     QTest::newRow("no text track at all")
         << draftOf({video, trackJson("audio", {segmentJson("M", "0")})}, {}) << QStringList() << QByteArray()
         << QStringList{byLinks, QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
+    QTest::newRow("by position, no subtitle and no text")
+        << draftJson({}, {}) << QStringList() << QByteArray()
+        << QStringList{QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
     QTest::newRow("asked for: nothing to explain")
         << draftOf({video, trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "字幕")})
         << QStringList{QStringLiteral("--compat")} << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n字幕\n\n")
