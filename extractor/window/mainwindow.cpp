@@ -8,6 +8,7 @@
 #include "logpanefeeder.h"
 #include "manualworker.h"
 #include "openfolder.h"
+#include "pathfield.h"
 #include "userprofile.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ void MainWindow::on_pushButton_clicked()
 
 void MainWindow::on_pushButton_2_clicked()
 {
-    const QString path = lineEdit->text();
+    const QString path = path_in_field(lineEdit->text());
     if (!QFileInfo::exists(path)) {
         warn(QStringLiteral("字幕目录地址不正确"));
         return;

@@ -4,6 +4,7 @@
 #include "scratchfolder.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ private slots:
     void missingFoldersAreWarnedAbout_data();
     void missingFoldersAreWarnedAbout();
     void automaticButtonExportsThroughTheIndex();
+    void manualButtonExportsTheTypedFolder_data();
     void manualButtonExportsTheTypedFolder();
     void returnInThePathFieldIsAPressOfManualExport();
     void failedRunShowsItsMessage_data();
@@ -175,9 +177,24 @@ void MainWindowActionsTest::automaticButtonExportsThroughTheIndex()
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("字幕1\n字幕2\n"));
 }
 
+void MainWindowActionsTest::manualButtonExportsTheTypedFolder_data()
+{
+    QTest::addColumn<QString>("pasted"); // DRAFT stands for the draft folder
+    QTest::newRow("as it is") << "DRAFT";
+    QTest::newRow("copied as a path in Explorer, with quotes") << "\"DRAFT\"";
+    QTest::newRow("quotes and white space around") << " \t\"DRAFT\"  ";
+    QTest::newRow("a file inside the draft, quoted") << "\"DRAFT/draft_content.json\"";
+}
+
 void MainWindowActionsTest::manualButtonExportsTheTypedFolder()
 {
-    m_window->lineEdit->setText(makeDraft(QStringLiteral("手动 草稿"), 1, "手动"));
+    QFETCH(QString, pasted);
+    const QString draft = makeDraft(QStringLiteral("手动 草稿"), 1, "手动");
+    QApplication::clipboard()->setText(pasted.replace(QStringLiteral("DRAFT"), draft));
+    m_window->lineEdit->setFocus();
+    QTest::keyClick(m_window->lineEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->lineEdit->text(), pasted);
+
     press(m_window->pushButton_2);
     QTRY_COMPARE(m_window->plainTextEdit->toPlainText(),
                  QStringLiteral("1\n00:00:00,000 --> 00:00:01,500\n手动1\n\n"));
