@@ -10,24 +10,8 @@
 # exits non-zero whenever a run fails or a pane's content is wrong.
 set -euo pipefail
 
-usage() { sed -n '2,10s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
-
-check=0
-args=()
-for arg in "$@"; do
-    case "$arg" in
-        --check) check=1 ;;
-        -h|--help) usage; exit 0 ;;
-        -*) echo "logpane.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
-        *) args+=("$arg") ;;
-    esac
-done
-if (( ${#args[@]} > 2 )); then usage >&2; exit 2; fi
-build_dir=${args[0]:-build}
-n=${args[1]:-50000}
-runs=${BENCH_RUNS:-3}
-[[ $n =~ ^[1-9][0-9]*$ ]] || { echo "logpane.sh: N must be a positive integer, got '$n'" >&2; exit 2; }
-[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "logpane.sh: BENCH_RUNS must be a positive integer" >&2; exit 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/arguments.sh"
+bench_arguments 50000 3 "$@"
 
 exe="$build_dir/bin/vellora-bench-logpane"
 [[ -x $exe ]] || { echo "logpane.sh: $exe is missing or not executable; build it first" >&2; exit 1; }
@@ -95,8 +79,4 @@ for index, name in enumerate(("shown within", "max UI stall")):
 sys.exit(0 if ok else 3)
 PY
 
-case $status in
-    0) exit 0 ;;
-    3) (( check )) && exit 1; exit 0 ;;
-    *) echo "logpane.sh: could not summarise the results" >&2; exit "$status" ;;
-esac
+bench_exit "$status"

@@ -8,28 +8,13 @@
 # --check is given; exits non-zero whenever something fails to run.
 set -euo pipefail
 
-usage() { sed -n '2,8s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
-
-check=0
-args=()
-for arg in "$@"; do
-    case "$arg" in
-        --check) check=1 ;;
-        -h|--help) usage; exit 0 ;;
-        -*) echo "run.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
-        *) args+=("$arg") ;;
-    esac
-done
-if (( ${#args[@]} > 2 )); then usage >&2; exit 2; fi
-build_dir=${args[0]:-build}
-n=${args[1]:-100000}
-runs=${BENCH_RUNS:-5}
-[[ $n =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: N must be a positive integer, got '$n'" >&2; exit 2; }
-[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: BENCH_RUNS must be a positive integer" >&2; exit 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/arguments.sh"
+bench_arguments 100000 5 "$@"
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+given_build_dir=$build_dir
 build_dir=$(cd "$build_dir" 2>/dev/null && pwd) \
-    || { echo "run.sh: build folder '${args[0]:-build}' not found; build first" >&2; exit 1; }
+    || { echo "run.sh: build folder '$given_build_dir' not found; build first" >&2; exit 1; }
 baseline="$build_dir/bin/vellora-bench-baseline"
 cli=${VELLORA_CLI:-"$build_dir/bin/vellora-cli"}
 for exe in "$baseline" "$cli"; do
@@ -120,8 +105,4 @@ ok = ratio <= 2.0 and mem_ratio is not None and mem_ratio <= 4.0 and outputs == 
 sys.exit(0 if ok else 3)
 PY
 
-case $status in
-    0) exit 0 ;;
-    3) (( check )) && exit 1; exit 0 ;;
-    *) echo "run.sh: could not summarise the results" >&2; exit "$status" ;;
-esac
+bench_exit "$status"

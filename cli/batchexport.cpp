@@ -33,7 +33,7 @@ void exportInto(const IndexedDraft &draft, const QString &subfolder, const Expor
     if (!created && !QFileInfo(subfolder).isDir())
         throw ExtractionError(QStringLiteral("输出子文件夹“%1”已被一个同名文件占用").arg(shown(subfolder)));
     try {
-        report_link_reading(draft.name, export_subtitles(draft.folder, subfolder, choices), choices);
+        report_link_reading(draft.name, export_subtitles(draft.folder, subfolder, choices));
     } catch (const ExtractionError &) {
         if (created)
             QDir().rmdir(subfolder); // a failed export writes nothing, so the folder made for it is empty

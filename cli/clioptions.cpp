@@ -1,5 +1,8 @@
 #include "clioptions.h"
 
+#include "commandlinefault.h"
+#include "pathargument.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -102,28 +105,30 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
 
 CliParseResult parse_cli_arguments(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({
+    // A value name tells what an option is missing in a usage error; --help is written apart.
+    const QList<QCommandLineOption> optionList{
         {kAuto, QString()},
-        {kDraft, QString(), QStringLiteral("name")},
+        {kDraft, QString(), QStringLiteral("草稿名称")},
         {kAll, QString()},
         {kList, QString()},
         {kListTracks, QString()},
-        {kTrack, QString(), QStringLiteral("number")},
-        {kRoot, QString(), QStringLiteral("root")},
-        {{QStringLiteral("o"), kOutputDir}, QString(), QStringLiteral("dir")},
+        {kTrack, QString(), QStringLiteral("轨道编号")},
+        {kRoot, QString(), QStringLiteral("草稿根目录")},
+        {{QStringLiteral("o"), kOutputDir}, QString(), QStringLiteral("输出文件夹")},
         {kCompat, QString()},
-        {kFormat, QString(), QStringLiteral("format")},
+        {kFormat, QString(), QStringLiteral("格式")},
         {kBom, QString()},
         {kCrlf, QString()},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
-    });
+    };
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(optionList);
 
     CliParseResult result;
     if (!parser.parse(arguments)) {
-        result.error = parser.errorText();
+        result.error = command_line_fault(arguments, optionList);
         return result;
     }
 
@@ -141,8 +146,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
 
     options.automatic = parser.isSet(kAuto);
     options.draftName = parser.value(kDraft);
-    options.draftsRoot = parser.value(kRoot);
-    options.outputDir = parser.value(kOutputDir);
+    options.draftsRoot = path_argument(parser.value(kRoot));
+    options.outputDir = path_argument(parser.value(kOutputDir));
     options.choices.compat = parser.isSet(kCompat);
     options.choices.style.byteOrderMark = parser.isSet(kBom);
     options.choices.style.crlf = parser.isSet(kCrlf);
@@ -162,7 +167,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     else if (parser.isSet(kListTracks))
         options.action = CliOptions::Action::ListTracks;
     if (!options.automatic && !parser.isSet(kDraft) && !parser.positionalArguments().isEmpty())
-        options.draftFolder = parser.positionalArguments().first();
+        options.draftFolder = path_argument(parser.positionalArguments().first());
     result.options = options;
     return result;
 }

@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-void report_link_reading(const QString &draftName, const ExportResult &result, const ExportChoices &choices)
+void report_link_reading(const QString &draftName, const ExportResult &result)
 {
     const QString lead = draftName.isEmpty() ? QStringLiteral("vellora-cli：")
                                              : QStringLiteral("vellora-cli：“%1”：").arg(draftName);
     if (!result.readByLinks.isEmpty())
         write_stderr_line(lead + QStringLiteral("按字幕与文本素材的关联读取了草稿，因为%1").arg(result.readByLinks));
-    if ((choices.compat || !result.readByLinks.isEmpty()) && result.blocks.isEmpty())
-        write_stderr_line(lead + QStringLiteral("草稿中没有字幕，写出的两个文件是空的"));
+    if (!result.noSubtitles.isEmpty())
+        write_stderr_line(lead + result.noSubtitles);
 }
 
 QString same_folder_key(const QString &folder)

@@ -24,6 +24,7 @@ public:
 
     void addText(const std::vector<QString> &texts)
     {
+        m_noText = texts.empty();
         if (m_choices.text)
             add(text_file_name(), text_lines(texts));
     }
@@ -45,6 +46,13 @@ public:
 
     // Replaces the chosen files together, in the order added: all of them, or none.
     void write() const { write_text_files(m_files, m_choices.style); }
+
+    // The warning for a draft without subtitles and without texts, whose files come out empty;
+    // empty otherwise.
+    QString emptyWarning(const QStringList &blocks) const
+    {
+        return blocks.isEmpty() && m_noText ? QStringLiteral("草稿中没有字幕，写出的两个文件是空的") : QString();
+    }
 
     // What a stop before any file is written leaves behind, for the user.
     QString untouched() const
@@ -69,6 +77,7 @@ private:
     QString m_outputDir;
     const ExportChoices &m_choices;
     std::vector<TextFile> m_files;
+    bool m_noText = true;
 };
 
 QStringList exportPositional(PositionalDraft draft, const JsonDocument &document, OutputFiles &outputs)
@@ -169,6 +178,7 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
         result.blocks = exportPositional(positional_draft_of(document), document, outputs);
     }
     outputs.write();
+    result.noSubtitles = outputs.emptyWarning(result.blocks);
     return result;
 }
 

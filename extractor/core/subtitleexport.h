@@ -27,6 +27,9 @@ struct ExportResult
     // Why the draft was read by its links although the positional rules were asked for (the
     // draft itself proves them wrong, or it has draft_info.json only); empty otherwise.
     QString readByLinks;
+    // The warning for an export that found no subtitle and wrote no text either, so that the
+    // files it wrote are empty (the user may have chosen the wrong draft); empty otherwise.
+    QString noSubtitles;
 };
 
 // Whether anything (a folder, or a file) exists at `draftFolder`; an empty path names nothing.

@@ -1,12 +1,14 @@
 #include "mainwindow.h"
 
 #include "automaticworker.h"
+#include "busycursor.h"
 #include "donationdialog.h"
 #include "droppedpath.h"
 #include "exportqueue.h"
 #include "logpanefeeder.h"
 #include "manualworker.h"
 #include "openfolder.h"
+#include "pathfield.h"
 #include "userprofile.h"
 
 #include <QDir>
@@ -87,9 +89,9 @@ void MainWindow::warn(const QString &text)
 void MainWindow::showBusy(bool busy)
 {
     if (busy)
-        setCursor(Qt::BusyCursor);
+        m_busyCursor = std::make_unique<BusyCursor>();
     else
-        unsetCursor();
+        m_busyCursor.reset();
 }
 
 template<typename Worker>
@@ -99,6 +101,7 @@ void MainWindow::queueExport(std::unique_ptr<Worker> worker)
     // user-interface thread, in the order of emission.
     connect(worker.get(), &Worker::_signal1, this, &MainWindow::xianshi1);
     connect(worker.get(), &Worker::failed, this, &MainWindow::warn);
+    connect(worker.get(), &Worker::noSubtitles, this, &MainWindow::warn);
     m_exports->add(std::move(worker));
 }
 
@@ -113,7 +116,7 @@ void MainWindow::on_pushButton_clicked()
 
 void MainWindow::on_pushButton_2_clicked()
 {
-    const QString path = lineEdit->text();
+    const QString path = path_in_field(lineEdit->text());
     if (!QFileInfo::exists(path)) {
         warn(QStringLiteral("字幕目录地址不正确"));
         return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class BusyCursor;
 class Dialog;
 class ExportQueue;
 class LogPaneFeeder;
@@ -70,6 +71,8 @@ private:
     void clearLog();
 
     LogPaneFeeder *m_log = nullptr;
+    // While exports run or wait; gone with the window, also when it closes in the middle of one.
+    std::unique_ptr<BusyCursor> m_busyCursor;
     // Owns every export worker, none with a Qt parent; runs them one after the other.
     std::unique_ptr<ExportQueue> m_exports;
     std::unique_ptr<Dialog> ds; // the donation dialog opened last

@@ -12,5 +12,6 @@ void zdhqzm1::run()
 {
     run_extraction(*this, [this] { return draft_folder_from_index(js_root_path); },
                    [this](const QString &entry) { emit _signal1(entry); },
+                   [this](const QString &message) { emit noSubtitles(message); },
                    [this](const QString &message) { emit failed(message); });
 }

@@ -18,6 +18,8 @@ signals:
     void _signal1(const QString &s);
     // The run failed; `message` tells the user what and where. Nothing was sent through _signal1.
     void failed(const QString &message);
+    // The run wrote its files, but the draft has no subtitles, so they are empty; `message` says so.
+    void noSubtitles(const QString &message);
 
 protected:
     void run() override;

@@ -1,8 +1,7 @@
 #include "extractionrun.h"
 
-#include "draftextraction.h"
-#include "draftfolder.h"
 #include "extractionerror.h"
+#include "subtitleexport.h"
 
 #include <QThread>
 
@@ -10,20 +9,20 @@
 
 void run_extraction(QThread &worker, const std::function<QString()> &draftFolder,
                     const std::function<void(const QString &)> &emitEntry,
+                    const std::function<void(const QString &)> &emitNoSubtitles,
                     const std::function<void(const QString &)> &emitFailure)
 {
     try {
-        const QString folder = draftFolder();
-        const std::optional<QStringList> entries = hq_srt(folder);
-        if (!entries) {
-            // The folder was there when the button was pressed, or the index named it.
-            throw ExtractionError(missing_draft_folder_message(folder));
-        }
-        for (const QString &entry : *entries) {
+        // hq_srt's export, with what it found besides the entries. A folder gone since the button
+        // was pressed, or never there although the index names it, is a failure with its message.
+        const ExportResult result = export_subtitles(draftFolder(), QString(), ExportChoices());
+        for (const QString &entry : result.blocks) {
             if (worker.isInterruptionRequested())
-                break;
+                return;
             emitEntry(entry);
         }
+        if (!result.noSubtitles.isEmpty() && !worker.isInterruptionRequested())
+            emitNoSubtitles(result.noSubtitles);
     } catch (const ExtractionError &error) {
         emitFailure(error.message());
     } catch (const std::bad_alloc &) {

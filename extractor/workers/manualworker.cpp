@@ -10,5 +10,6 @@ sdhqzm1::sdhqzm1(const QString &js_path)
 void sdhqzm1::run()
 {
     run_extraction(*this, [this] { return js_path; }, [this](const QString &entry) { emit _signal1(entry); },
+                   [this](const QString &message) { emit noSubtitles(message); },
                    [this](const QString &message) { emit failed(message); });
 }

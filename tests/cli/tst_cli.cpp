@@ -27,6 +27,8 @@ private slots:
     void failuresSayWhyOnOneLine();
     void usageErrors_data();
     void usageErrors();
+    void pathsEndingInAQuote_data();
+    void pathsEndingInAQuote();
     void helpAndVersion();
 
 private:
@@ -74,6 +76,9 @@ void CliTest::readingByLinksIsTold_data()
     QTest::newRow("no text track at all")
         << draftOf({video, trackJson("audio", {segmentJson("M", "0")})}, {}) << QStringList() << QByteArray()
         << QStringList{byLinks, QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
+    QTest::newRow("by position, no subtitle and no text")
+        << draftJson({}, {}) << QStringList() << QByteArray()
+        << QStringList{QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
     QTest::newRow("asked for: nothing to explain")
         << draftOf({video, trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "字幕")})
         << QStringList{QStringLiteral("--compat")} << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n字幕\n\n")
@@ -145,22 +150,93 @@ void CliTest::failuresSayWhyOnOneLine()
 void CliTest::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("nothing") << QStringList();
-    QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast"), QStringLiteral("a")};
-    QTest::newRow("auto with a folder") << QStringList{QStringLiteral("--auto"), QStringLiteral("a")};
-    QTest::newRow("root without auto") << QStringList{QStringLiteral("--root"), QStringLiteral("r"), QStringLiteral("a")};
-    QTest::newRow("empty drafts root") << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"), QString()};
-    QTest::newRow("output folder missing its value") << QStringList{QStringLiteral("a"), QStringLiteral("-o")};
+    QTest::addColumn<QString>("message"); // the whole first line, after the program's name
+
+    const auto args = [](std::initializer_list<const char *> words) {
+        QStringList list;
+        for (const char *word : words)
+            list << QString::fromUtf8(word);
+        return list;
+    };
+    // What the command-line parser itself refuses: in Chinese, naming the option as written.
+    QTest::newRow("unknown option") << args({"--fast", "a"}) << "没有“--fast”这个选项";
+    QTest::newRow("unknown option, one dash and a value") << args({"a", "-x=3"}) << "没有“-x”这个选项";
+    QTest::newRow("drafts root missing its value") << args({"--auto", "--root"}) << "--root 后面缺少草稿根目录";
+    QTest::newRow("output folder missing its value") << args({"a", "-o"}) << "-o 后面缺少输出文件夹";
+    QTest::newRow("format missing its value") << args({"草稿", "--format"}) << "--format 后面缺少格式";
+    QTest::newRow("a value for an option without one")
+        << args({"--auto=是"}) << "--auto 不带值，不能写成“--auto=是”";
+    // What the options say together.
+    QTest::newRow("nothing") << QStringList() << "请给出一个草稿文件夹，或使用 --auto、--draft、--all 或 --list";
+    QTest::newRow("two folders") << args({"a", "b"}) << "只能给出一个草稿文件夹";
+    QTest::newRow("auto with a folder") << args({"--auto", "a"}) << "--auto 不能与草稿文件夹同时给出";
+    QTest::newRow("--auto and --draft") << args({"--auto", "--draft", "x"})
+                                        << "草稿文件夹、--auto、--draft、--all 和 --list 只能选一个";
+    QTest::newRow("--draft and a folder") << args({"--draft", "x", "草稿"})
+                                          << "草稿文件夹、--auto、--draft、--all 和 --list 只能选一个";
+    QTest::newRow("--all and --list") << args({"--all", "--list", "-o", "."})
+                                      << "草稿文件夹、--auto、--draft、--all 和 --list 只能选一个";
+    QTest::newRow("root with a folder") << args({"--root", "r", "a"})
+                                        << "--root 只能与 --auto、--draft、--all 或 --list 一起使用";
+    QTest::newRow("empty drafts root") << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"), QString()}
+                                       << "草稿根目录不能为空";
+    QTest::newRow("empty draft name") << QStringList{QStringLiteral("--draft"), QString()} << "草稿名称不能为空";
+    QTest::newRow("--all without an output folder")
+        << args({"--all"}) << "--all 需要用 -o 指定输出文件夹，每个草稿写入其中的一个子文件夹";
+    QTest::newRow("--list with an output folder") << args({"--list", "-o", "."}) << "--list 只列出草稿，不能与 --output-dir 一起使用";
+    QTest::newRow("--list with --compat") << args({"--list", "--compat"}) << "--list 只列出草稿，不能与 --compat 一起使用";
+    QTest::newRow("--list with --format") << args({"--list", "--format", "srt"}) << "--list 只列出草稿，不能与 --format 一起使用";
+    QTest::newRow("unknown format") << args({"--format", "ass", "草稿"}) << "不支持的格式“ass”：--format 只能是 srt、vtt 或 txt";
 }
 
 void CliTest::usageErrors()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
     const CliRun run = runCli(arguments, m_temp->path());
+
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY(run.err.contains("用法"));
+    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("vellora-cli：") + message);
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("用法：")), run.err.constData()); // then how to call it
+    QVERIFY(QDir(m_temp->path()).isEmpty());
+}
+
+void CliTest::pathsEndingInAQuote_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // with DRAFT, ROOT and OUT for the folders of the test
+    QTest::addColumn<QString>("written");       // where 字幕.srt lands, in the temporary folder
+
+    QTest::newRow("draft folder") << QStringList{QStringLiteral("DRAFT\"")} << QStringLiteral("字幕.srt");
+    QTest::newRow("drafts root") << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"), QStringLiteral("ROOT\"")}
+                                 << QStringLiteral("字幕.srt");
+    QTest::newRow("output folder") << QStringList{QStringLiteral("-o"), QStringLiteral("OUT\""), QStringLiteral("DRAFT")}
+                                   << QStringLiteral("导出 一/字幕.srt");
+    QTest::newRow("output folder after =")
+        << QStringList{QStringLiteral("--output-dir=OUT\""), QStringLiteral("DRAFT")} << QStringLiteral("导出 一/字幕.srt");
+}
+
+// PowerShell completes "C:\草稿\旅行 一\" and the program receives C:\草稿\旅行 一" .
+void CliTest::pathsEndingInAQuote()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿/旅行 一")), numberedDraft(1, "一"));
+    const QString root = m_temp->filePath(QStringLiteral("草稿根目录"));
+    QVERIFY(QDir().mkpath(root));
+    writeFile(root + QStringLiteral("/root_meta_info.json"), indexJson({{QByteArray(), draft, QByteArray()}}));
+    QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("导出 一")));
+    arguments.replaceInStrings(QStringLiteral("DRAFT"), draft)
+        .replaceInStrings(QStringLiteral("ROOT"), root)
+        .replaceInStrings(QStringLiteral("OUT"), m_temp->filePath(QStringLiteral("导出 一")));
+
+    const CliRun run = runCli(arguments, m_temp->path());
+
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.out, QByteArray("1\n00:00:00,000 --> 00:00:01,000\n一1\n\n"));
+    QVERIFY(QFile::exists(m_temp->filePath(written)));
 }
 
 void CliTest::helpAndVersion()

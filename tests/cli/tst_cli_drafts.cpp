@@ -28,6 +28,8 @@ private slots:
     void listOfAnEmptyIndex();
     void draftByName_data();
     void draftByName();
+    void draftByNameInARealIndex_data();
+    void draftByNameInARealIndex();
     void allExportsEachDraftIntoItsOwnFolder();
     void allOverTwoHundredDraftsGoesOnPastFailures();
     void allCreatesItsOutputFolder();
@@ -136,6 +138,33 @@ void CliDraftsTest::draftByName()
         QVERIFY2(QString::fromUtf8(run.err).contains(output), run.err.constData());
         QVERIFY(QDir(path(QStringLiteral("导出"))).isEmpty());
     }
+}
+
+void CliDraftsTest::draftByNameInARealIndex_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    // The editor listed each of these folders twice under its name: still one draft each, so the
+    // export goes on to the folder, which is on another computer, instead of asking which one.
+    QTest::newRow("测试") << QStringLiteral("测试") << QStringLiteral("D:\\CODE\\小说推文\\测试");
+    QTest::newRow("1") << QStringLiteral("1") << QStringLiteral("D:\\CODE\\小说推文\\1");
+}
+
+void CliDraftsTest::draftByNameInARealIndex()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    const QString drafts = realDraftsFolder();
+    if (drafts.isEmpty())
+        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+
+    const CliRun run = runCli({QStringLiteral("--draft"), name, QStringLiteral("--root"),
+                               QDir(drafts).filePath(QStringLiteral("root-jy590-index"))},
+                              m_temp->path());
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("vellora-cli：草稿文件夹“%1”不存在\n").arg(folder));
 }
 
 void CliDraftsTest::allExportsEachDraftIntoItsOwnFolder()

@@ -10,17 +10,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-const QByteArray kTwoEntries = "1\n00:00:00,000 --> 00:00:02,500\n你好\n\n2\n00:00:03,000 --> 00:00:04,000\n猫 & 狗\n\n";
-
-QByteArray twoSubtitleDraft()
-{
-    return draftJson({{"0", "2500000"}, {"3000000", "1000000"}}, {fontMarkup("你好"), fontMarkup("猫 &amp; 狗")});
-}
-
-} // namespace
-
 class CliOutputTest : public QObject
 {
     Q_OBJECT
@@ -32,8 +21,6 @@ private slots:
     void compatReadsWhatTheWindowsRulesRefuse();
     void encryptedDrafts_data();
     void encryptedDrafts();
-    void usageErrors_data();
-    void usageErrors();
     void helpShowsEveryOptionWithAnExample();
 
 private:
@@ -60,7 +47,7 @@ void CliOutputTest::formats_data()
     QTest::addColumn<QByteArray>("txt");
 
     const QByteArray none;
-    const QByteArray srt = platformText(kTwoEntries);
+    const QByteArray srt = platformText(kTwoSubtitleBlocks);
     const QByteArray vtt = platformText(
         "WEBVTT\n\n1\n00:00:00.000 --> 00:00:02.500\n你好\n\n2\n00:00:03.000 --> 00:00:04.000\n猫 &amp; 狗\n\n");
     const QByteArray txt = platformText("你好\n猫 & 狗\n");
@@ -94,7 +81,7 @@ void CliOutputTest::formats()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     // Standard output is the SRT blocks with plain line feeds, whatever the files.
-    QCOMPARE(run.out, kTwoEntries);
+    QCOMPARE(run.out, kTwoSubtitleBlocks);
     QCOMPARE(fileOrNull(QStringLiteral("字幕.srt")), srt);
     QCOMPARE(fileOrNull(QStringLiteral("字幕.vtt")), vtt);
     QCOMPARE(fileOrNull(QStringLiteral("文本.txt")), txt);
@@ -158,51 +145,6 @@ void CliOutputTest::encryptedDrafts()
     QCOMPARE(message.contains(QStringLiteral("已被较新版本的剪映加密，无法读取")), encrypted);
     QCOMPARE(message.contains(QStringLiteral("不是有效的 JSON")), !encrypted);
     QVERIFY(QDir(m_temp->path()).entryList(QDir::Files).isEmpty());
-}
-
-void CliOutputTest::usageErrors_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");
-
-    const QString o = QStringLiteral("-o");
-    QTest::newRow("--all without an output folder")
-        << QStringList{QStringLiteral("--all")} << QStringLiteral("--all 需要用 -o 指定输出文件夹");
-    QTest::newRow("--list with an output folder")
-        << QStringList{QStringLiteral("--list"), o, QStringLiteral(".")} << QStringLiteral("--list 只列出草稿");
-    QTest::newRow("--list with --compat") << QStringList{QStringLiteral("--list"), QStringLiteral("--compat")}
-                                          << QStringLiteral("不能与 --compat 一起使用");
-    QTest::newRow("--list with --format")
-        << QStringList{QStringLiteral("--list"), QStringLiteral("--format"), QStringLiteral("srt")}
-        << QStringLiteral("不能与 --format 一起使用");
-    QTest::newRow("--auto and --draft") << QStringList{QStringLiteral("--auto"), QStringLiteral("--draft"), QStringLiteral("x")}
-                                        << QStringLiteral("只能选一个");
-    QTest::newRow("--draft and a folder") << QStringList{QStringLiteral("--draft"), QStringLiteral("x"), QStringLiteral("草稿")}
-                                          << QStringLiteral("只能选一个");
-    QTest::newRow("--all and --list") << QStringList{QStringLiteral("--all"), QStringLiteral("--list"), o, QStringLiteral(".")}
-                                      << QStringLiteral("只能选一个");
-    QTest::newRow("--root with a folder") << QStringList{QStringLiteral("--root"), QStringLiteral("r"), QStringLiteral("草稿")}
-                                          << QStringLiteral("--root 只能与");
-    QTest::newRow("empty draft name") << QStringList{QStringLiteral("--draft"), QString()}
-                                      << QStringLiteral("草稿名称不能为空");
-    QTest::newRow("unknown format") << QStringList{QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("草稿")}
-                                    << QStringLiteral("不支持的格式“ass”");
-    QTest::newRow("format without a value") << QStringList{QStringLiteral("草稿"), QStringLiteral("--format")}
-                                            << QStringLiteral("format");
-}
-
-void CliOutputTest::usageErrors()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-
-    const CliRun run = runCli(arguments, m_temp->path());
-
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, QByteArray());
-    const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(QStringLiteral("vellora-cli：")) && err.contains(message), run.err.constData());
-    QVERIFY(err.contains(QStringLiteral("用法")));
 }
 
 void CliOutputTest::helpShowsEveryOptionWithAnExample()

@@ -6,7 +6,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,24 +13,7 @@ using namespace testsupport;
 
 namespace {
 
-const QByteArray kOldText = "旧文本\n";
-const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\n旧字幕\n\n";
-
 const QByteArray kVideoTrack = trackJson("video", {segmentJson("V", "0", "9000000")});
-
-// A message speaks Chinese: beyond the path and the member names users look up in the file,
-// no word of English (from the system or a parser) may reach it.
-bool hasNoEnglish(QString message, const QString &path)
-{
-    message.remove(QDir::toNativeSeparators(path));
-    static const QRegularExpression allowed(QStringLiteral(
-        "\\b(tracks|segments|target_timerange|start|duration|materials|texts|content|material_id|id|type|"
-        "draft_content|draft_info|json|JSON|UTF|font|text|all_draft_store|draft_fold_path|srt|vtt|txt|"
-        "Timelines|project|main_timeline_id|drafts|draft|text_templates|text_info_resources|text_material_id|speed|"
-        "source_timerange)\\b"));
-    message.remove(allowed);
-    return !message.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")));
-}
 
 enum class FileFault { DraftFileMissing, DraftFileIsAFolder, OutputBlockedByAFolder };
 
@@ -65,8 +47,7 @@ void DraftReadingTest::init()
 {
     m_folder = std::make_unique<WorkingFolder>();
     QVERIFY(m_folder->isValid());
-    writeFile(QStringLiteral("文本.txt"), kOldText);
-    writeFile(QStringLiteral("字幕.srt"), kOldSubtitles);
+    writeOldOutputs();
 }
 
 void DraftReadingTest::cleanup()
@@ -156,8 +137,7 @@ void DraftReadingTest::fewerTextsThanSegmentsWritesNothing()
                  qPrintable(error.message()));
         QVERIFY2(error.message().contains(QStringLiteral("均未改动")), qPrintable(error.message()));
     }
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
-    QCOMPARE(readFile(QStringLiteral("字幕.srt")), kOldSubtitles);
+    QVERIFY(oldOutputsKept());
 }
 
 void DraftReadingTest::damagedJsonNamesLineAndColumn_data()
@@ -180,7 +160,7 @@ void DraftReadingTest::damagedJsonNamesLineAndColumn()
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(position), qPrintable(error.message()));
-        QVERIFY2(hasNoEnglish(error.message(), path), qPrintable(error.message()));
+        QVERIFY2(englishWordsIn(error.message(), {path}).isEmpty(), qPrintable(error.message()));
     }
 }
 
@@ -210,7 +190,7 @@ void DraftReadingTest::fileFaultsToldInChinese()
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(problem), qPrintable(error.message()));
-        QVERIFY2(hasNoEnglish(error.message(), m_folder->path()), qPrintable(error.message()));
+        QVERIFY2(englishWordsIn(error.message(), {m_folder->path()}).isEmpty(), qPrintable(error.message()));
     }
 }
 

@@ -16,9 +16,6 @@ using namespace testsupport;
 
 namespace {
 
-const QByteArray kOldText = "旧文本\n";
-const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\n旧字幕\n\n";
-
 // A mount over `folder` for the length of a test. Permission bits do not stop root, which CI runs
 // as, so read-only folders and full disks are made with real mounts; where mounting is not
 // allowed the test says so and is skipped.
@@ -42,7 +39,6 @@ private:
     bool m_mounted = false;
 };
 
-
 } // namespace
 
 class FileSystemFaultsTest : public QObject
@@ -59,16 +55,6 @@ private slots:
     void unreadableDraftsRoot();
 
 private:
-    void writeOldOutputs(const QString &folder) const
-    {
-        writeFile(QDir(folder).filePath(QStringLiteral("文本.txt")), kOldText);
-        writeFile(QDir(folder).filePath(QStringLiteral("字幕.srt")), kOldSubtitles);
-    }
-    void expectOldOutputs(const QString &folder) const
-    {
-        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("文本.txt"))), kOldText);
-        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("字幕.srt"))), kOldSubtitles);
-    }
     QString expectFailure(const QString &draftFolder, const QString &outputFolder) const
     {
         try {
@@ -111,7 +97,7 @@ void FileSystemFaultsTest::readOnlyWorkingFolder()
     QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("文本.txt"))
                  && message.contains(QStringLiteral("没有权限")),
              qPrintable(message));
-    expectOldOutputs(m_work);
+    QVERIFY(oldOutputsKept(m_work));
 }
 
 void FileSystemFaultsTest::diskFillsUpWhileWriting()
@@ -129,7 +115,7 @@ void FileSystemFaultsTest::diskFillsUpWhileWriting()
 
     QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("磁盘已满")),
              qPrintable(message));
-    expectOldOutputs(m_work);
+    QVERIFY(oldOutputsKept(m_work));
     QCOMPARE(QDir(m_work).entryList(QDir::Files).size(), 2); // no temporary file left taking space
 }
 

@@ -12,9 +12,6 @@ using namespace testsupport;
 
 namespace {
 
-const QByteArray kOldText = "旧文本\n";
-const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\n旧字幕\n\n";
-
 // A well-formed draft in which one member's value is replaced by `value`.
 QByteArray draftWith(const QByteArray &member, const QByteArray &value)
 {
@@ -69,8 +66,7 @@ void HostileDraftsTest::init()
 {
     m_folder = std::make_unique<WorkingFolder>();
     QVERIFY(m_folder->isValid());
-    writeFile(QStringLiteral("文本.txt"), kOldText);
-    writeFile(QStringLiteral("字幕.srt"), kOldSubtitles);
+    writeOldOutputs();
 }
 
 void HostileDraftsTest::cleanup()
@@ -86,8 +82,7 @@ void HostileDraftsTest::expectFailureKeepingOutputs(const QString &folder, const
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
     }
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
-    QCOMPARE(readFile(QStringLiteral("字幕.srt")), kOldSubtitles);
+    QVERIFY(oldOutputsKept());
     QCOMPARE(QDir().entryList(QDir::Files).size(), 2);
 }
 

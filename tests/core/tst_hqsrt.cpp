@@ -9,18 +9,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-const QByteArray kOldText = "旧文本\n";
-const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\n旧字幕\n\n";
-
-QByteArray twoSubtitleDraft()
-{
-    return draftJson({{"0", "2500000"}, {"3000000", "2000000"}}, {fontMarkup("Hello"), fontMarkup("World")});
-}
-
-} // namespace
-
 class HqSrtTest : public QObject
 {
     Q_OBJECT
@@ -44,7 +32,6 @@ private slots:
 
 private:
     QString draftFolder(const QString &name = QStringLiteral("我的 草稿")) const;
-    void writeOldOutputs() const;
 
     std::unique_ptr<WorkingFolder> m_folder;
 };
@@ -65,12 +52,6 @@ QString HqSrtTest::draftFolder(const QString &name) const
     return m_folder->filePath(QStringLiteral("草稿/") + name);
 }
 
-void HqSrtTest::writeOldOutputs() const
-{
-    writeFile(QStringLiteral("文本.txt"), kOldText);
-    writeFile(QStringLiteral("字幕.srt"), kOldSubtitles);
-}
-
 void HqSrtTest::writesBothFilesAndReturnsEntries()
 {
     writeOldOutputs();
@@ -79,9 +60,9 @@ void HqSrtTest::writesBothFilesAndReturnsEntries()
     const std::optional<QStringList> entries = hq_srt(folder);
 
     QVERIFY(entries.has_value());
-    QCOMPARE(*entries, QStringList({QStringLiteral("1\n00:00:00,000 --> 00:00:02,500\nHello\n\n"),
-                                    QStringLiteral("2\n00:00:03,000 --> 00:00:05,000\nWorld\n\n")}));
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("Hello\nWorld\n"));
+    QCOMPARE(*entries, QStringList({QStringLiteral("1\n00:00:00,000 --> 00:00:02,500\n你好\n\n"),
+                                    QStringLiteral("2\n00:00:03,000 --> 00:00:04,000\n猫 & 狗\n\n")}));
+    QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("你好\n猫 & 狗\n"));
     QCOMPARE(readFile(QStringLiteral("字幕.srt")), platformText(entries->join(QString()).toUtf8()));
     // The working folder gets the files, the draft folder stays as the editor left it.
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("draft_content.json")});
@@ -211,8 +192,7 @@ void HqSrtTest::failures()
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
     }
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
-    QCOMPARE(readFile(QStringLiteral("字幕.srt")), kOldSubtitles);
+    QVERIFY(oldOutputsKept());
     QCOMPARE(QDir().entryList(QDir::Files).size(), 2); // no temporary file left behind
 }
 
@@ -234,27 +214,31 @@ void HqSrtTest::nothingAtPathGivesNoList()
 
     QVERIFY(!hq_srt(path).has_value());
 
-    if (withOldOutputs) {
-        QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
-        QCOMPARE(readFile(QStringLiteral("字幕.srt")), kOldSubtitles);
-    } else {
+    if (withOldOutputs)
+        QVERIFY(oldOutputsKept());
+    else
         QVERIFY(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    }
 }
 
 void HqSrtTest::unreadableDraftFile_data()
 {
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("message");
-    QTest::newRow("folder without a draft file") << "folder" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("path names a file") << "file" << QStringLiteral("无法打开草稿文件");
-    QTest::newRow("draft file is a folder") << "nested" << QStringLiteral("是一个文件夹，不是文件");
+    QTest::addColumn<QString>("draftFile"); // the one the message names, inside the temporary folder
+    QTest::newRow("folder without a draft file")
+        << "folder" << QStringLiteral("无法打开草稿文件") << QStringLiteral("草稿/我的 草稿/draft_content.json");
+    // The file given stands for its folder even when it holds a draft itself; that folder has none.
+    QTest::newRow("path names a file, in a folder without a draft")
+        << "file" << QStringLiteral("无法打开草稿文件") << QStringLiteral("草稿/draft_content.json");
+    QTest::newRow("draft file is a folder")
+        << "nested" << QStringLiteral("是一个文件夹，不是文件") << QStringLiteral("草稿/我的 草稿/draft_content.json");
 }
 
 void HqSrtTest::unreadableDraftFile()
 {
     QFETCH(QString, layout);
     QFETCH(QString, message);
+    QFETCH(QString, draftFile);
     writeOldOutputs();
     const QString path = draftFolder();
     if (layout == QLatin1String("file")) {
@@ -269,10 +253,10 @@ void HqSrtTest::unreadableDraftFile()
         QFAIL("no failure");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("draft_content.json")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(m_folder->filePath(draftFile))),
+                 qPrintable(error.message()));
     }
-    QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
-    QCOMPARE(readFile(QStringLiteral("字幕.srt")), kOldSubtitles);
+    QVERIFY(oldOutputsKept());
 }
 
 void HqSrtTest::subtitleFileBlockedByAFolder()
@@ -300,7 +284,7 @@ void HqSrtTest::writesIntoAGivenFolder()
 
     QVERIFY(hq_srt(folder, output).has_value());
 
-    QCOMPARE(readFile(QDir(output).filePath(QStringLiteral("文本.txt"))), platformText("Hello\nWorld\n"));
+    QCOMPARE(readFile(QDir(output).filePath(QStringLiteral("文本.txt"))), platformText("你好\n猫 & 狗\n"));
     QVERIFY(QFileInfo::exists(QDir(output).filePath(QStringLiteral("字幕.srt"))));
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
 }

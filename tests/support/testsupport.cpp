@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <utility>
 
 namespace testsupport {
 
@@ -23,6 +26,48 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeOldOutputs(const QString &folder)
+{
+    writeFile(QDir(folder).filePath(QStringLiteral("文本.txt")), kOldText);
+    writeFile(QDir(folder).filePath(QStringLiteral("字幕.srt")), kOldSubtitles);
+}
+
+bool oldOutputsKept(const QString &folder)
+{
+    bool kept = true;
+    for (const auto &[name, old] : {std::pair{QStringLiteral("文本.txt"), kOldText},
+                                    std::pair{QStringLiteral("字幕.srt"), kOldSubtitles}}) {
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        const QByteArray now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        if (now != old) {
+            qWarning("%s changed: now \"%s\"", qPrintable(path), now.left(200).constData());
+            kept = false;
+        }
+    }
+    return kept;
+}
+
+QStringList englishWordsIn(QString message, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        message.remove(QDir::toNativeSeparators(path), Qt::CaseInsensitive);
+        message.remove(QDir::fromNativeSeparators(path), Qt::CaseInsensitive);
+    }
+    message.remove(QStringLiteral("vellora-cli"));
+    static const QRegularExpression members(QStringLiteral(
+        "\\b(tracks|segments|target_timerange|start|duration|materials|texts|content|material_id|id|type|"
+        "draft_content|draft_info|json|JSON|UTF|font|text|all_draft_store|draft_fold_path|srt|vtt|txt|"
+        "Timelines|project|main_timeline_id|drafts|draft|text_templates|text_info_resources|text_material_id|speed|"
+        "source_timerange)\\b"));
+    message.remove(members);
+    QStringList words;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("[A-Za-z]{2,}")).globalMatch(message);
+    while (it.hasNext())
+        words << it.next().captured();
+    return words;
 }
 
 QString realDraftsFolder()
@@ -60,6 +105,11 @@ QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArra
     }
     json += "]}]}";
     return json;
+}
+
+QByteArray twoSubtitleDraft()
+{
+    return draftJson({{"0", "2500000"}, {"3000000", "1000000"}}, {fontMarkup("你好"), fontMarkup("猫 &amp; 狗")});
 }
 
 QByteArray numberedDraft(int count, const QByteArray &word, qint64 step, qint64 duration)

@@ -14,6 +14,19 @@ namespace testsupport {
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 
+// What an earlier export left in a folder, for the tests that a failed export keeps it.
+inline const QByteArray kOldText = "旧文本\n";
+inline const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\n旧字幕\n\n";
+// Writes them as "文本.txt" and "字幕.srt" into `folder` (empty: the working folder).
+void writeOldOutputs(const QString &folder = QString());
+// Whether both files in `folder` still hold exactly that; a warning names the one that does not.
+bool oldOutputsKept(const QString &folder = QString());
+
+// Words of English in a message meant for the user, once the paths it names (either separator,
+// any case), the program's name and the draft members users look up are taken out: no text of
+// the system or of a library may reach the user.
+QStringList englishWordsIn(QString message, const QStringList &paths);
+
 // The editor's markup around one subtitle text.
 QByteArray fontMarkup(const QByteArray &text);
 
@@ -33,6 +46,12 @@ QByteArray draftJson(const std::vector<Segment> &segments, const QList<QByteArra
 // draft_content.json text with `count` subtitles "<word>1", "<word>2", ..., one every `step`
 // microseconds, each lasting `duration`.
 QByteArray numberedDraft(int count, const QByteArray &word, qint64 step = 1'000'000, qint64 duration = 1'000'000);
+
+// A draft of two subtitles, the second with an ampersand escaped as the editor writes it, and the
+// SRT blocks it gives.
+QByteArray twoSubtitleDraft();
+inline const QByteArray kTwoSubtitleBlocks
+    = "1\n00:00:00,000 --> 00:00:02,500\n你好\n\n2\n00:00:03,000 --> 00:00:04,000\n猫 & 狗\n\n";
 
 // Drafts as current editors write them, built from their parts: segments that name their text
 // material by `material_id`, typed tracks, materials with an `id`.

@@ -5,7 +5,8 @@ input, as a user would:
 - the window is shown at its fixed size with its icon;
 - a draft folder dragged from another program (drag_source.py, a stand-in for a file manager)
   and dropped on the path field fills the field, and "手动获取" writes both files;
-- the busy cursor shows while an export runs and is gone when it has ended;
+- the busy cursor shows over the whole window while an export runs, the path field and the log
+  pane included, and is gone when it has ended;
 - during a long export a second press queues another one; closing the window then drops the
   queued one, the running one finishes its files, and the process ends within a second of it.
 
@@ -30,6 +31,7 @@ TITLE = "Vellora1.4-(Kelvo)"
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Where the form puts its widgets, relative to the window (logical pixels at 96 dpi).
 PATH_FIELD = (110 + 170, 30 + 15)
+LOG_PANE = (20 + 215, 160 + 90)
 MANUAL_BUTTON = (21 + 431 - 40, 79 + 30)  # "手动获取", the splitter's last section
 # The first export's draft, also timed to size the long one to last about LONG_EXPORT_SECONDS on
 # this machine and build: long enough for a second press and the close, short enough to wait for.
@@ -167,10 +169,13 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
 
         # A draft folder dropped on the path field, then "手动获取".
         pointer.drag(row(0), at(PATH_FIELD))
+        time.sleep(0.3)
+        # What shows over the path field and the button before any export. Not simply an I-beam
+        # and an arrow: a window without a cursor of its own shows its parent's, and the drag
+        # source may have left the root's changed.
+        ibeam = pointer.cursor_image()
         pointer.move(*at(MANUAL_BUTTON))
         time.sleep(0.3)
-        # What shows over the button before any export. Not simply an arrow: a window without a
-        # cursor of its own shows its parent's, and the drag source may have left the root's changed.
         arrow = pointer.cursor_image()
         pointer.click(*at(MANUAL_BUTTON))
         pressed = time.monotonic()
@@ -181,6 +186,9 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
         check(read(text) == first_text, "文本.txt is not the dropped draft's")
         check(read(subtitles).endswith(f"小{FIRST_DRAFT_SUBTITLES}\n\n"), "字幕.srt is not the dropped draft's")
         wait_for(lambda: pointer.cursor_image() == arrow, 30, "the busy cursor stayed after the export ended")
+        pointer.move(*at(PATH_FIELD))
+        time.sleep(0.3)
+        check(pointer.cursor_image() == ibeam, "the path field lost its I-beam after the export ended")
 
         # A long export, a second press while it runs, then the window is closed. Its length is
         # guessed from the first export's speed; one that still ends too soon is tried again longer.
@@ -194,6 +202,13 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
             time.sleep(0.3)
             cursor = pointer.cursor_image()
             pointer.click(*at(MANUAL_BUTTON))
+            # The widgets with a cursor of their own, most of the window.
+            elsewhere = []
+            for spot in (PATH_FIELD, LOG_PANE):
+                pointer.move(*at(spot))
+                time.sleep(0.15)
+                elsewhere.append(pointer.cursor_image())
+            pointer.move(*at(MANUAL_BUTTON))
             time.sleep(0.1)
             if read(text) == before:
                 break
@@ -202,6 +217,10 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
         else:
             raise Failure("every long export ended before the window could be closed")
         check(cursor != arrow, "no busy cursor while an export runs")
+        # The busy cursor turns, so its pixels change from one look to the next: over the path
+        # field and the log pane it is the I-beam no longer, with the busy cursor's size and hot spot.
+        for place, seen in zip(("path field", "log pane"), elsewhere):
+            check(seen != ibeam and seen[:4] == cursor[:4], f"no busy cursor over the {place} while an export runs")
         closed = time.time()
         close_window(dpy, window)
         while app.poll() is None and time.time() < closed + 240:
@@ -217,7 +236,7 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
         print(f"long export of {long_subtitles} subtitles; "
               f"close to exit: {exited - closed:.2f} s with it running and one queued; "
               f"export end to exit: {exited - finished:.2f} s")
-        print("window shown with its icon; drop on the path field exported; busy cursor shown and restored; "
+        print("window shown with its icon; drop on the path field exported; busy cursor shown over the button, the path field and the log pane, and restored; "
               "closed with a queued export: the running one finished, the queued one dropped, exit status 0")
         return 0
     finally:

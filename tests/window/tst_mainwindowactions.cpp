@@ -4,6 +4,7 @@
 #include "scratchfolder.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ private slots:
     void missingFoldersAreWarnedAbout_data();
     void missingFoldersAreWarnedAbout();
     void automaticButtonExportsThroughTheIndex();
+    void manualButtonExportsTheTypedFolder_data();
     void manualButtonExportsTheTypedFolder();
     void returnInThePathFieldIsAPressOfManualExport();
     void failedRunShowsItsMessage_data();
@@ -82,6 +84,16 @@ private:
     // Sends a drag of `data` over `target`: enter, move, drop. Returns whether the enter was accepted.
     static bool dragOver(QWidget *target, QMimeData &data);
     static void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The cursor the user sees over each widget: the application's override, else the widget's own.
+    static QList<Qt::CursorShape> cursorsOver(const QList<QWidget *> &widgets)
+    {
+        QList<Qt::CursorShape> shapes;
+        for (const QWidget *widget : widgets) {
+            const QCursor *override = QApplication::overrideCursor();
+            shapes << (override ? override->shape() : widget->cursor().shape());
+        }
+        return shapes;
+    }
 
     std::unique_ptr<ScratchFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -165,9 +177,24 @@ void MainWindowActionsTest::automaticButtonExportsThroughTheIndex()
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("字幕1\n字幕2\n"));
 }
 
+void MainWindowActionsTest::manualButtonExportsTheTypedFolder_data()
+{
+    QTest::addColumn<QString>("pasted"); // DRAFT stands for the draft folder
+    QTest::newRow("as it is") << "DRAFT";
+    QTest::newRow("copied as a path in Explorer, with quotes") << "\"DRAFT\"";
+    QTest::newRow("quotes and white space around") << " \t\"DRAFT\"  ";
+    QTest::newRow("a file inside the draft, quoted") << "\"DRAFT/draft_content.json\"";
+}
+
 void MainWindowActionsTest::manualButtonExportsTheTypedFolder()
 {
-    m_window->lineEdit->setText(makeDraft(QStringLiteral("手动 草稿"), 1, "手动"));
+    QFETCH(QString, pasted);
+    const QString draft = makeDraft(QStringLiteral("手动 草稿"), 1, "手动");
+    QApplication::clipboard()->setText(pasted.replace(QStringLiteral("DRAFT"), draft));
+    m_window->lineEdit->setFocus();
+    QTest::keyClick(m_window->lineEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->lineEdit->text(), pasted);
+
     press(m_window->pushButton_2);
     QTRY_COMPARE(m_window->plainTextEdit->toPlainText(),
                  QStringLiteral("1\n00:00:00,000 --> 00:00:01,500\n手动1\n\n"));
@@ -287,20 +314,24 @@ void MainWindowActionsTest::busyCursorWhileExportsRunOrWait()
     QFETCH(int, warnings);
     const QString big = makeDraft(QStringLiteral("甲"), 3000, "甲");
     const QString second = m_folder->draft(QStringLiteral("乙"), secondDraft);
-    QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::ArrowCursor);
+    // The button, and the two widgets with a cursor of their own that fill most of the window.
+    const QList<QWidget *> places{m_window->pushButton_2, m_window->lineEdit, m_window->plainTextEdit->viewport()};
+    const QList<Qt::CursorShape> idle{Qt::ArrowCursor, Qt::IBeamCursor, Qt::IBeamCursor};
+    const QList<Qt::CursorShape> busy{Qt::BusyCursor, Qt::BusyCursor, Qt::BusyCursor};
+    QCOMPARE(cursorsOver(places), idle);
 
     m_window->lineEdit->setText(big);
     press(m_window->pushButton_2);
-    QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(cursorsOver(places), busy);
     m_window->lineEdit->setText(second);
     const QList<ModalSeen> seen = answerModals([&] {
         press(m_window->pushButton_2); // waits behind the first
-        QCOMPARE(m_window->cursor().shape(), Qt::BusyCursor);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->cursor().shape(), Qt::ArrowCursor, 60'000);
+        QCOMPARE(cursorsOver(places), busy);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::overrideCursor() == nullptr, 60'000);
     }, warnings);
 
     QCOMPARE(seen.size(), warnings);
-    QCOMPARE(m_window->pushButton_2->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(cursorsOver(places), idle);
 }
 
 void MainWindowActionsTest::closingDropsWaitingExportsAndFinishesTheRunningOne()
@@ -309,8 +340,10 @@ void MainWindowActionsTest::closingDropsWaitingExportsAndFinishesTheRunningOne()
     press(m_window->pushButton_2);
     m_window->lineEdit->setText(makeDraft(QStringLiteral("短"), 2, "短"));
     press(m_window->pushButton_2);
+    QVERIFY(QApplication::overrideCursor() != nullptr);
     m_window->close();
     m_window.reset(); // must neither crash nor cut the running export short
+    QCOMPARE(QApplication::overrideCursor(), nullptr); // no busy cursor left over other windows
 
     QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 3000);
     QVERIFY(readFile(QStringLiteral("字幕.srt")).endsWith(platformText("长3000\n\n"))); // not the queued one's

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "modalanswers.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -10,22 +11,32 @@
 
 using namespace testsupport;
 
-// The manual export of a real draft, driven as a user drives it: a CapCut draft whose second
-// track is a video, so only reading it by its links gives its 32 subtitles. The path typed is
-// the draft file itself, as users paste it from the file manager.
+// Manual exports of real drafts, driven as a user drives them.
 class RealDraftWindowTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
     void manualExportOfARealDraft();
+    void draftWithoutSubtitlesIsWarnedAbout();
+
+private:
+    QString m_drafts;
 };
 
+void RealDraftWindowTest::init()
+{
+    m_drafts = realDraftsFolder();
+    if (m_drafts.isEmpty())
+        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+}
+
+// A CapCut draft whose second track is a video, so only reading it by its links gives its 32
+// subtitles. The path typed is the draft file itself, as users paste it from the file manager.
 void RealDraftWindowTest::manualExportOfARealDraft()
 {
-    const QString drafts = realDraftsFolder();
-    if (drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    const QString drafts = m_drafts;
     QTemporaryDir work;
     const QString previousFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));
@@ -46,6 +57,29 @@ void RealDraftWindowTest::manualExportOfARealDraft()
     const QByteArray subtitles = readFile(work.filePath(QStringLiteral("字幕.srt")));
     QCOMPARE(subtitles.count(platformText("\n\n")), 32);
     QCOMPARE(readFile(work.filePath(QStringLiteral("文本.txt"))).count('\n'), 32);
+}
+
+// A draft with video and music but not one text: the files are written, empty, and the user is
+// told why, rather than left to wonder at an empty log.
+void RealDraftWindowTest::draftWithoutSubtitlesIsWarnedAbout()
+{
+    WorkingFolder work;
+    QVERIFY(work.isValid());
+    writeOldOutputs();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.lineEdit->setText(QDir(m_drafts).filePath(QStringLiteral("jy560-notext")));
+
+    const QList<ModalSeen> seen
+        = answerModals([&] { QTest::mouseClick(window.pushButton_2, Qt::LeftButton); }, 1);
+
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].title, QStringLiteral("警告"));
+    QCOMPARE(seen[0].text, QStringLiteral("草稿中没有字幕，写出的两个文件是空的"));
+    QVERIFY(window.plainTextEdit->toPlainText().isEmpty());
+    QCOMPARE(readFile(QStringLiteral("字幕.srt")), QByteArray());
+    QCOMPARE(readFile(QStringLiteral("文本.txt")), QByteArray());
 }
 
 QTEST_MAIN(RealDraftWindowTest)

@@ -18,6 +18,7 @@ struct Delivery
 {
     QStringList entries;
     QStringList failures;
+    QStringList warnings; // of files written without a subtitle
     QByteArray subtitleFileAtFirstEntry;
 };
 
@@ -32,6 +33,8 @@ Delivery runToEnd(Worker &worker)
     }, Qt::QueuedConnection);
     QObject::connect(&worker, &Worker::failed, &worker,
                      [&delivery](const QString &message) { delivery.failures << message; }, Qt::QueuedConnection);
+    QObject::connect(&worker, &Worker::noSubtitles, &worker,
+                     [&delivery](const QString &message) { delivery.warnings << message; }, Qt::QueuedConnection);
     QSignalSpy finished(&worker, &QThread::finished);
     worker.start();
     if (!finished.wait(60'000))
@@ -64,7 +67,8 @@ private slots:
 
     void manualRunSendsEveryEntryAfterBothFiles();
     void automaticRunFindsTheDraftThroughTheIndex();
-    void emptyDraftSendsNothing();
+    void emptyDraftSendsOnlyItsWarning_data();
+    void emptyDraftSendsOnlyItsWarning();
     void failedRunsTellWhyAndSendNothing_data();
     void failedRunsTellWhyAndSendNothing();
 
@@ -78,6 +82,7 @@ void WorkersTest::manualRunSendsEveryEntryAfterBothFiles()
     const Delivery delivery = runToEnd(worker);
 
     QCOMPARE(delivery.failures, QStringList());
+    QCOMPARE(delivery.warnings, QStringList());
     QCOMPARE(delivery.entries, QStringList({QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n字幕1\n\n"),
                                             QStringLiteral("2\n00:00:01,000 --> 00:00:02,000\n字幕2\n\n"),
                                             QStringLiteral("3\n00:00:02,000 --> 00:00:03,000\n字幕3\n\n")}));
@@ -96,13 +101,31 @@ void WorkersTest::automaticRunFindsTheDraftThroughTheIndex()
     QVERIFY(delivery.entries.at(1).endsWith(QStringLiteral("自动2\n\n")));
 }
 
-void WorkersTest::emptyDraftSendsNothing()
+void WorkersTest::emptyDraftSendsOnlyItsWarning_data()
 {
-    sdhqzm1 worker(m_folder->draft(QStringLiteral("空"), draftJson({}, {})));
+    QTest::addColumn<QByteArray>("draft");
+    QTest::addColumn<QStringList>("warnings");
+    const QStringList empty{QStringLiteral("草稿中没有字幕，写出的两个文件是空的")};
+
+    QTest::newRow("no segment, no text") << draftJson({}, {}) << empty;
+    QTest::newRow("no text track, read by links")
+        << draftOf({trackJson("video", {segmentJson("V", "0")}), trackJson("audio", {segmentJson("M", "0")})}, {})
+        << empty;
+    // By position the text file holds every text material: not empty, nothing to warn of.
+    QTest::newRow("texts but no segment") << draftJson({}, {fontMarkup("片头")}) << QStringList();
+}
+
+void WorkersTest::emptyDraftSendsOnlyItsWarning()
+{
+    QFETCH(QByteArray, draft);
+    QFETCH(QStringList, warnings);
+    writeOldOutputs();
+    sdhqzm1 worker(m_folder->draft(QStringLiteral("空"), draft));
     const Delivery delivery = runToEnd(worker);
     QVERIFY(delivery.entries.isEmpty());
     QVERIFY(delivery.failures.isEmpty());
-    QVERIFY(QFile::exists(QStringLiteral("字幕.srt")));
+    QCOMPARE(delivery.warnings, warnings);
+    QCOMPARE(readFile(QStringLiteral("字幕.srt")), QByteArray()); // written all the same
 }
 
 void WorkersTest::failedRunsTellWhyAndSendNothing_data()
@@ -151,7 +174,7 @@ void WorkersTest::failedRunsTellWhyAndSendNothing()
     const std::unique_ptr<QThread> worker = run(*m_folder);
     const Delivery delivery = runWorker(*worker);
 
-    QVERIFY(delivery.entries.isEmpty());
+    QVERIFY(delivery.entries.isEmpty() && delivery.warnings.isEmpty());
     QCOMPARE(delivery.failures.size(), 1);
     QVERIFY2(delivery.failures.first().contains(message), qPrintable(delivery.failures.first()));
     QCOMPARE(readFile(QStringLiteral("字幕.srt")), QByteArray("旧"));
