@@ -68,21 +68,6 @@ void restore(const QString &path, const PreviousFile &previous)
 
 } // namespace
 
-QString subtitle_file_name()
-{
-    return QStringLiteral("字幕.srt");
-}
-
-QString text_file_name()
-{
-    return QStringLiteral("文本.txt");
-}
-
-QString webvtt_file_name()
-{
-    return QStringLiteral("字幕.vtt");
-}
-
 void write_text_files(const std::vector<TextFile> &files, const TextFileStyle &style)
 {
     // Text mode: Qt turns each line feed into CR LF on Windows and leaves it alone elsewhere. With

@@ -5,11 +5,6 @@
 
 #include <vector>
 
-// The names users look for next to the program.
-QString subtitle_file_name(); // "字幕.srt"
-QString text_file_name();     // "文本.txt"
-QString webvtt_file_name();   // "字幕.vtt"
-
 // How a text file is laid out around its text. The default is what the window writes.
 struct TextFileStyle
 {

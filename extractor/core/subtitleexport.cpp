@@ -4,14 +4,26 @@
 #include "draftfolder.h"
 #include "extractionerror.h"
 #include "json/draftjson.h"
+#include "json/jsondocument.h"
 #include "jsontext.h"
 #include "positionaldraft.h"
 #include "subtitleformats.h"
+#include "subtitletime.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
+
+// What an export read, before its files are made.
+struct ReadSubtitles
+{
+    std::vector<SubtitleEntry> entries;
+    std::vector<QString> texts;     // the lines of "文本.txt"
+    std::vector<TextTrack> tracks;  // read by links: what SubtitleEntry::track indexes
+};
 
 class OutputFiles
 {
@@ -22,48 +34,41 @@ public:
     {
     }
 
-    void addText(const std::vector<QString> &texts)
+    // One set of the chosen files; `trackNumber` names a track's set.
+    void addSet(const FormatInput &input, const QString &trackNumber = QString())
     {
-        m_noText = texts.empty();
-        if (m_choices.text)
-            add(text_file_name(), text_lines(texts));
-    }
-
-    // The subtitle files, and the blocks that standard output shows.
-    QStringList addSubtitles(const std::vector<SubtitleEntry> &entries)
-    {
-        QStringList blocks = srt_blocks(entries);
-        if (m_choices.srt) {
-            QByteArray file;
-            for (const QString &block : blocks)
-                file += block.toUtf8();
-            add(subtitle_file_name(), file);
+        for (const SubtitleFormat &format : subtitle_formats()) {
+            if (m_choices.formats.contains(format.name))
+                add(trackNumber.isEmpty() ? format.file() : format.fileOfTrack(trackNumber), format.write(input));
         }
-        if (m_choices.webvtt)
-            add(webvtt_file_name(), webvtt_file(entries));
-        return blocks;
     }
 
     // Replaces the chosen files together, in the order added: all of them, or none.
     void write() const { write_text_files(m_files, m_choices.style); }
 
-    // The warning for a draft without subtitles and without texts, whose files come out empty;
-    // empty otherwise.
-    QString emptyWarning(const QStringList &blocks) const
+    // The warning for an export that found no subtitle and no text, whose files are all empty
+    // (the user may have chosen the wrong draft); empty otherwise.
+    QString emptyWarning(const ReadSubtitles &read) const
     {
-        return blocks.isEmpty() && m_noText ? QStringLiteral("草稿中没有字幕，写出的两个文件是空的") : QString();
+        if (!read.entries.empty() || !read.texts.empty())
+            return QString();
+        const int count = int(m_files.size());
+        if (count == 0)
+            return QStringLiteral("草稿中没有字幕，没有写出文件");
+        const QString files = count == 2 ? QStringLiteral("两个文件")
+            : count == 1             ? QStringLiteral("文件")
+                                     : QStringLiteral("%1 个文件").arg(count);
+        return QStringLiteral("草稿中没有字幕，写出的%1是空的").arg(files);
     }
 
     // What a stop before any file is written leaves behind, for the user.
     QString untouched() const
     {
         QStringList names;
-        if (m_choices.text)
-            names.append(QStringLiteral("“%1”").arg(text_file_name()));
-        if (m_choices.srt)
-            names.append(QStringLiteral("“%1”").arg(subtitle_file_name()));
-        if (m_choices.webvtt)
-            names.append(QStringLiteral("“%1”").arg(webvtt_file_name()));
+        for (const SubtitleFormat &format : subtitle_formats()) {
+            if (m_choices.formats.contains(format.name))
+                names.append(QStringLiteral("“%1”").arg(format.file()));
+        }
         return names.join(QStringLiteral("、")) + QStringLiteral("均未改动");
     }
 
@@ -77,10 +82,9 @@ private:
     QString m_outputDir;
     const ExportChoices &m_choices;
     std::vector<TextFile> m_files;
-    bool m_noText = true;
 };
 
-QStringList exportPositional(PositionalDraft draft, const JsonDocument &document, OutputFiles &outputs)
+ReadSubtitles readPositional(PositionalDraft draft, const JsonDocument &document, const OutputFiles &outputs)
 {
     // Checked before anything is written, so that the two files on disk never come from two
     // different drafts.
@@ -93,25 +97,104 @@ QStringList exportPositional(PositionalDraft draft, const JsonDocument &document
                 .arg(draft.texts.size())
                 .arg(outputs.untouched())));
     }
-    outputs.addText(draft.texts);
-
-    std::vector<SubtitleEntry> entries;
-    entries.reserve(segmentCount);
+    ReadSubtitles read;
+    read.entries.reserve(segmentCount);
     for (size_t i = 0; i < segmentCount; ++i)
-        entries.push_back({draft.timings[i], std::move(draft.texts[i])});
-    draft = PositionalDraft();
-    return outputs.addSubtitles(entries);
+        read.entries.push_back({draft.timings[i], draft.texts[i]});
+    read.texts = std::move(draft.texts);
+    return read;
 }
 
-QStringList exportByLinks(const JsonDocument &document, const LinkReading &reading, OutputFiles &outputs)
+// The index in `tracks` of the track numbered `number`; ChoiceError naming the numbers there are.
+int trackIndex(const std::vector<TextTrack> &tracks, const QString &number, const JsonDocument &document)
 {
-    const std::vector<SubtitleEntry> entries = linked_draft_of(document, reading).entries;
-    std::vector<QString> texts;
-    texts.reserve(entries.size());
-    for (const SubtitleEntry &entry : entries)
-        texts.push_back(entry.text);
-    outputs.addText(texts);
-    return outputs.addSubtitles(entries);
+    QStringList numbers;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (tracks[i].number == number)
+            return int(i);
+        numbers.append(tracks[i].number);
+    }
+    if (numbers.isEmpty())
+        throw ChoiceError(document.aboutFile(QStringLiteral("中没有文字轨道，没有编号为 %1 的轨道可选").arg(number)));
+    throw ChoiceError(document.aboutFile(QStringLiteral("中没有编号为 %1 的文字轨道；文字轨道的编号有：%2")
+                                             .arg(number, numbers.join(QStringLiteral("、")))));
+}
+
+// A frame of the draft, within which two cues count as shown together.
+qint64 frameOf(const JsonDocument &document)
+{
+    double fps = 0;
+    if (document.root()[draft_member::kFps].get_double().get(fps) != simdjson::SUCCESS || !(fps >= 1 && fps <= 1000))
+        fps = 30; // the editor's own default
+    return qint64(std::llround(1e6 / fps));
+}
+
+ReadSubtitles readByLinks(const JsonDocument &document, const ExportChoices &choices)
+{
+    LinkReading reading;
+    reading.dayLimit = !choices.compat;
+    reading.tracks = choices.tracks;
+    LinkedDraft draft = linked_draft_of(document, reading);
+    ReadSubtitles read;
+    read.entries = std::move(draft.entries);
+    read.tracks = std::move(draft.tracks);
+    if (choices.stripEndPunctuation) {
+        for (SubtitleEntry &entry : read.entries)
+            entry.text = without_end_punctuation(entry.text);
+    }
+    if (!choices.bilingual.isEmpty()) {
+        const int first = trackIndex(read.tracks, choices.bilingual.value(0), document);
+        const int second = trackIndex(read.tracks, choices.bilingual.value(1), document);
+        read.entries = bilingual_entries(std::move(read.entries), first, second, frameOf(document));
+    }
+    return read;
+}
+
+// The subtitles `choices` ask for from `document`, with their edits made.
+ReadSubtitles readSubtitles(const JsonDocument &document, bool byLinks, const ExportChoices &choices,
+                            const OutputFiles &outputs)
+{
+    ReadSubtitles read = byLinks ? readByLinks(document, choices)
+                                 : readPositional(positional_draft_of(document), document, outputs);
+    if (!byLinks && choices.stripEndPunctuation) {
+        for (SubtitleEntry &entry : read.entries)
+            entry.text = without_end_punctuation(entry.text);
+        for (QString &text : read.texts)
+            text = without_end_punctuation(text);
+    }
+    if (choices.offset != 0) {
+        read.entries = shifted_entries(std::move(read.entries), choices.offset, choices.beforeZero);
+        if (!choices.compat) {
+            for (const SubtitleEntry &entry : read.entries)
+                refuse_day_or_more(entry.time.end);
+        }
+    }
+    if (byLinks) {
+        read.texts.clear();
+        read.texts.reserve(read.entries.size());
+        for (const SubtitleEntry &entry : read.entries)
+            read.texts.push_back(entry.text);
+    }
+    return read;
+}
+
+// One set of files per track that has subtitles, in the draft's track order.
+void addTrackSets(const ReadSubtitles &read, OutputFiles &outputs)
+{
+    for (size_t track = 0; track < read.tracks.size(); ++track) {
+        std::vector<SubtitleEntry> entries;
+        std::vector<QString> texts;
+        for (const SubtitleEntry &entry : read.entries) {
+            if (entry.track == int(track)) {
+                entries.push_back(entry);
+                texts.push_back(entry.text);
+            }
+        }
+        if (entries.empty())
+            continue;
+        const QStringList blocks = srt_blocks(entries);
+        outputs.addSet({entries, blocks, texts}, read.tracks[track].number);
+    }
 }
 
 // The folder to export: the one given, or the one holding the file given (a file dropped or
@@ -166,19 +249,17 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     const JsonDocument document = parsedDraft(timeline);
     OutputFiles outputs(outputDir, choices);
     ExportResult result;
-    const bool chosenTracks = !choices.tracks.isEmpty();
-    if (!choices.compat && !chosenTracks)
+    if (!choices.compat && !choices.byTracks())
         result.readByLinks = whyReadByLinks(timeline, document);
-    if (choices.compat || chosenTracks || !result.readByLinks.isEmpty()) {
-        LinkReading reading;
-        reading.dayLimit = !choices.compat;
-        reading.tracks = choices.tracks;
-        result.blocks = exportByLinks(document, reading, outputs);
-    } else {
-        result.blocks = exportPositional(positional_draft_of(document), document, outputs);
-    }
+    const bool byLinks = choices.compat || choices.byTracks() || !result.readByLinks.isEmpty();
+    const ReadSubtitles read = readSubtitles(document, byLinks, choices, outputs);
+    result.blocks = srt_blocks(read.entries);
+    if (choices.splitTracks)
+        addTrackSets(read, outputs);
+    else
+        outputs.addSet({read.entries, result.blocks, read.texts});
     outputs.write();
-    result.noSubtitles = outputs.emptyWarning(result.blocks);
+    result.noSubtitles = outputs.emptyWarning(read);
     return result;
 }
 

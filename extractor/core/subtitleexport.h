@@ -2,6 +2,8 @@
 
 #include "compatdraft.h"
 #include "outputfile.h"
+#include "subtitleedits.h"
+#include "subtitleformats.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,12 +14,20 @@ struct ExportChoices
     bool compat = false; // read drafts as current editors write them (compatdraft.h)
     QStringList tracks;  // read by links, only these text tracks (TextTrack::number); empty: all
 
-    // The files written, in this order when several are: "文本.txt", "字幕.srt", "字幕.vtt".
-    bool text = true;
-    bool srt = true;
-    bool webvtt = false;
+    // The files written (SubtitleFormat::name), in the order of subtitle_formats().
+    QStringList formats = window_format_names();
+    // One set of files per text track, "字幕.2.srt", read by links.
+    bool splitTracks = false;
+    // Two track numbers whose cues with equal times become one cue of two lines, read by links.
+    QStringList bilingual;
+    qint64 offset = 0; // microseconds added to every time
+    BeforeZero beforeZero = BeforeZero::Refuse;
+    bool stripEndPunctuation = false;
 
     TextFileStyle style;
+
+    // Whether the choices need the draft's tracks, and so its reading by links.
+    bool byTracks() const { return !tracks.isEmpty() || splitTracks || !bilingual.isEmpty(); }
 };
 
 // What an export wrote, for its front end.
@@ -41,11 +51,11 @@ bool draft_folder_exists(const QString &draftFolder);
 // ChoiceError for a chosen track the draft lacks.
 //
 // The draft is parsed once and read whole before any file is written, and each file is replaced
-// only once complete. By the positional rules "文本.txt" holds every text material and is written
-// first; with fewer texts than segments nothing is written. Read by links (compat mode, chosen
-// tracks, or when the draft proves the positional pairing wrong), subtitles without text are left
-// out and "文本.txt" holds the entries' texts in entry order; outside compat mode the day rule
-// still holds.
+// only once complete. By the positional rules "文本.txt" holds every text material; with fewer
+// texts than segments nothing is written. Read by links (compat mode, choices by track, or when
+// the draft proves the positional pairing wrong), subtitles without text are left out and
+// "文本.txt" holds the entries' texts in entry order; outside compat mode the day rule still holds,
+// also after an offset.
 ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices);
 
 // The draft at `path` (as for export_subtitles) read by its links, every text track, for a

@@ -2,6 +2,8 @@
 
 #include "subtitletime.h"
 
+#include <QFileInfo>
+
 #include <string_view>
 
 namespace {
@@ -76,4 +78,63 @@ QByteArray text_lines(const std::vector<QString> &texts)
         lines += '\n';
     }
     return lines;
+}
+
+namespace {
+
+QByteArray srtFile(const FormatInput &input)
+{
+    QByteArray file;
+    for (const QString &block : input.srtBlocks)
+        file += block.toUtf8();
+    return file;
+}
+
+QByteArray webvttFile(const FormatInput &input)
+{
+    return webvtt_file(input.entries);
+}
+
+QByteArray textFile(const FormatInput &input)
+{
+    return text_lines(input.texts);
+}
+
+} // namespace
+
+QString SubtitleFormat::fileOfTrack(const QString &trackNumber) const
+{
+    const QString whole = file();
+    const QString suffix = QFileInfo(whole).suffix();
+    return whole.left(whole.size() - suffix.size()) + trackNumber + QLatin1Char('.') + suffix;
+}
+
+const std::vector<SubtitleFormat> &subtitle_formats()
+{
+    // "文本.txt" comes first: the window has always written it before "字幕.srt".
+    static const std::vector<SubtitleFormat> formats = {
+        {QLatin1String("txt"), "文本.txt", "纯文本，每行一条字幕", true, false, textFile},
+        {QLatin1String("srt"), "字幕.srt", "SubRip 字幕", true, true, srtFile},
+        {QLatin1String("vtt"), "字幕.vtt", "WebVTT 字幕（网页播放器）", false, true, webvttFile},
+    };
+    return formats;
+}
+
+const SubtitleFormat *subtitle_format_named(const QString &name)
+{
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (name.compare(format.name, Qt::CaseInsensitive) == 0)
+            return &format;
+    }
+    return nullptr;
+}
+
+QStringList window_format_names()
+{
+    QStringList names;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (format.windowFile)
+            names.append(format.name);
+    }
+    return names;
 }

@@ -3,6 +3,7 @@
 #include "subtitleentry.h"
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +21,35 @@ QByteArray webvtt_file(const std::vector<SubtitleEntry> &entries);
 
 // Each text followed by a line feed, as "文本.txt" holds them.
 QByteArray text_lines(const std::vector<QString> &texts);
+
+// What one set of output files is made from.
+struct FormatInput
+{
+    const std::vector<SubtitleEntry> &entries;
+    const QStringList &srtBlocks;      // srt_blocks(entries), made once for standard output too
+    const std::vector<QString> &texts; // the lines of "文本.txt"
+};
+
+// One kind of output file. Adding a format is one row of subtitle_formats() and its writer.
+struct SubtitleFormat
+{
+    QLatin1String name;      // the value of vellora-cli's --format
+    const char *fileName;    // UTF-8, as users look for it next to the program: "字幕.srt"
+    const char *description; // UTF-8, for the usage text
+    bool windowFile;         // written by the window, and by vellora-cli without --format
+    bool timed;              // holds times, so that --offset changes it
+    QByteArray (*write)(const FormatInput &input);
+
+    QString file() const { return QString::fromUtf8(fileName); }
+    // The file of one text track's set, "字幕.2.srt", for exports split by track.
+    QString fileOfTrack(const QString &trackNumber) const;
+};
+
+// Every format, in the order their files are written.
+const std::vector<SubtitleFormat> &subtitle_formats();
+
+// The format of that --format name (any case), or null.
+const SubtitleFormat *subtitle_format_named(const QString &name);
+
+// The names of the formats the window writes: the default choice.
+QStringList window_format_names();

@@ -22,6 +22,7 @@ constexpr const char *kTextMaterialId = "text_material_id";
 constexpr const char *kDrafts = "drafts"; // compound clips, each holding a whole draft
 constexpr const char *kDraft = "draft";
 constexpr const char *kName = "name";
+constexpr const char *kFps = "fps";
 constexpr const char *kId = "id";
 constexpr const char *kContent = "content";
 } // namespace draft_member

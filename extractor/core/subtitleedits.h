@@ -1,0 +1,37 @@
+#pragma once
+
+#include "subtitleentry.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+// Changes users ask of an export's subtitles after they are read, in the order an export applies
+// them: the trailing punctuation, the times, then bilingual pairs.
+
+// `text` without one trailing "，", "。", "、", "," or "." (and the spaces after it). "？", "！", "…"
+// and "?" and "!" stay, and so do "..." and a text that is nothing but the mark.
+QString without_end_punctuation(const QString &text);
+
+// The time of --offset in microseconds: seconds ("-1.5", "2"), milliseconds ("250ms"), or an SRT
+// time with an optional sign ("+00:00:02,000", "-0:01:30.5"). Nothing for any other text.
+std::optional<qint64> parse_offset(const QString &text);
+
+// What to do with a subtitle that an offset moves to before 0.
+enum class BeforeZero {
+    Refuse, // an error that names it
+    Clip,   // cut to start at 0, or dropped when nothing of it is left
+};
+
+// `entries` moved by `offset` microseconds. Throws ExtractionError naming the first subtitle that
+// would start before 0 when `beforeZero` refuses it.
+std::vector<SubtitleEntry> shifted_entries(std::vector<SubtitleEntry> entries, qint64 offset, BeforeZero beforeZero);
+
+// `entries` with the cues of `firstTrack` and `secondTrack` (SubtitleEntry::track) that start and
+// end within `tolerance` microseconds of each other made one cue: the first track's times, its
+// text on the first line and the partner's below. Each cue pairs at most once, with the nearest
+// start; cues without a partner stay as they are. Ordered by start, as the input is.
+std::vector<SubtitleEntry> bilingual_entries(std::vector<SubtitleEntry> entries, int firstTrack, int secondTrack,
+                                             qint64 tolerance);
