@@ -20,6 +20,15 @@ const QString kCompat = QStringLiteral("compat");
 const QString kFormat = QStringLiteral("format");
 const QString kBom = QStringLiteral("bom");
 const QString kCrlf = QStringLiteral("crlf");
+const QString kSplitTracks = QStringLiteral("split-tracks");
+const QString kBilingual = QStringLiteral("bilingual");
+const QString kOffset = QStringLiteral("offset");
+const QString kOffsetClip = QStringLiteral("offset-clip");
+const QString kStripEndPunctuation = QStringLiteral("strip-end-punctuation");
+
+// The options that only shape an export's files.
+const QStringList kExportOptions{kOutputDir, kCompat, kFormat,       kBom,       kCrlf,
+                                 kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation};
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -28,31 +37,72 @@ QString chooseFormats(const QStringList &values, ExportChoices &choices)
 {
     if (values.isEmpty())
         return QString();
-    choices.text = choices.srt = choices.webvtt = false;
+    choices.formats.clear();
     for (const QString &value : values) {
-        const QString format = value.toLower();
-        if (format == QLatin1String("srt"))
-            choices.srt = true;
-        else if (format == QLatin1String("vtt"))
-            choices.webvtt = true;
-        else if (format == QLatin1String("txt"))
-            choices.text = true;
-        else
-            return QStringLiteral("不支持的格式“%1”：--format 只能是 srt、vtt 或 txt").arg(value);
+        const SubtitleFormat *format = subtitle_format_named(value);
+        if (!format) {
+            QStringList names;
+            for (const SubtitleFormat &known : subtitle_formats())
+                names.append(known.name);
+            const QString last = names.takeLast();
+            return QStringLiteral("不支持的格式“%1”：--format 只能是 %2 或 %3")
+                .arg(value, names.join(QStringLiteral("、")), last);
+        }
+        if (!choices.formats.contains(format->name))
+            choices.formats.append(format->name);
     }
     return QString();
 }
 
 // Sets the tracks of `--track` values ("2", "1.8" as --list-tracks prints them); returns an error
 // for a value that is no track number.
-QString chooseTracks(const QStringList &values, ExportChoices &choices)
+bool isTrackNumber(const QString &value)
 {
     static const QRegularExpression trackNumber(QStringLiteral("^[1-9][0-9]{0,5}(\\.[1-9][0-9]{0,5}){0,8}$"));
+    return trackNumber.match(value).hasMatch();
+}
+
+QString chooseTracks(const QStringList &values, ExportChoices &choices)
+{
     for (const QString &value : values) {
-        if (!trackNumber.match(value).hasMatch())
+        if (!isTrackNumber(value))
             return QStringLiteral("--track 的值“%1”不是轨道编号：请写 --list-tracks 列出的编号，例如 2 或 1.8").arg(value);
         if (!choices.tracks.contains(value))
             choices.tracks.append(value);
+    }
+    return QString();
+}
+
+// Sets the choices that edit the subtitles: --bilingual, --offset and the rest; returns an error
+// for a value they cannot take.
+QString chooseEdits(const QCommandLineParser &parser, ExportChoices &choices)
+{
+    choices.splitTracks = parser.isSet(kSplitTracks);
+    choices.stripEndPunctuation = parser.isSet(kStripEndPunctuation);
+    if (parser.isSet(kBilingual)) {
+        const QString value = parser.value(kBilingual);
+        const QStringList numbers = value.split(QLatin1Char(','));
+        if (numbers.size() != 2 || !isTrackNumber(numbers[0].trimmed()) || !isTrackNumber(numbers[1].trimmed()))
+            return QStringLiteral("--bilingual 的值“%1”不是两个轨道编号：请写 --list-tracks 列出的两个编号，例如 1,2").arg(value);
+        if (numbers[0].trimmed() == numbers[1].trimmed())
+            return QStringLiteral("--bilingual 需要两条不同的轨道，“%1”两次写了同一条").arg(value);
+        choices.bilingual = QStringList{numbers[0].trimmed(), numbers[1].trimmed()};
+        for (const QString &number : choices.bilingual) {
+            if (!choices.tracks.isEmpty() && !choices.tracks.contains(number))
+                return QStringLiteral("--bilingual 的轨道 %1 不在 --track 选出的轨道中").arg(number);
+        }
+    }
+    if (parser.isSet(kOffset)) {
+        const std::optional<qint64> offset = parse_offset(parser.value(kOffset));
+        if (!offset)
+            return QStringLiteral("--offset 的值“%1”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）")
+                .arg(parser.value(kOffset));
+        choices.offset = *offset;
+    }
+    if (parser.isSet(kOffsetClip)) {
+        if (!parser.isSet(kOffset))
+            return QStringLiteral("--offset-clip 只能与 --offset 一起使用");
+        choices.beforeZero = BeforeZero::Clip;
     }
     return QString();
 }
@@ -77,7 +127,7 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
     if (!positional.isEmpty() && parser.isSet(kRoot))
         return QStringLiteral("--root 只能与 --auto、--draft、--all 或 --list 一起使用");
     if (list) {
-        for (const QString &option : {kOutputDir, kCompat, kFormat, kBom, kCrlf, kTrack, kListTracks}) {
+        for (const QString &option : kExportOptions + QStringList{kListTracks}) {
             if (parser.isSet(option))
                 return QStringLiteral("--list 只列出草稿，不能与 --%1 一起使用").arg(option);
         }
@@ -85,7 +135,7 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
     if (parser.isSet(kListTracks)) {
         if (all)
             return QStringLiteral("--list-tracks 列出一个草稿的文字轨道，不能与 --all 一起使用");
-        for (const QString &option : {kOutputDir, kCompat, kFormat, kBom, kCrlf, kTrack}) {
+        for (const QString &option : kExportOptions) {
             if (parser.isSet(option))
                 return QStringLiteral("--list-tracks 只列出文字轨道，不能与 --%1 一起使用").arg(option);
         }
@@ -119,6 +169,11 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kFormat, QString(), QStringLiteral("格式")},
         {kBom, QString()},
         {kCrlf, QString()},
+        {kSplitTracks, QString()},
+        {kBilingual, QString(), QStringLiteral("两个轨道编号")},
+        {kOffset, QString(), QStringLiteral("时间")},
+        {kOffsetClip, QString()},
+        {kStripEndPunctuation, QString()},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
     };
@@ -157,6 +212,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         result.error = chooseFormats(parser.values(kFormat), options.choices);
     if (result.error.isEmpty())
         result.error = chooseTracks(parser.values(kTrack), options.choices);
+    if (result.error.isEmpty())
+        result.error = chooseEdits(parser, options.choices);
     if (!result.error.isEmpty())
         return result;
 

@@ -1,5 +1,25 @@
 #include "cliusage.h"
 
+#include "subtitleformats.h"
+
+namespace {
+
+// The --format lines, from the table of formats, so that a new format shows up here by itself.
+QString formatLines()
+{
+    QStringList names;
+    QString lines;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (format.windowFile)
+            names.append(format.name);
+        lines += QStringLiteral("                         %1：%2，%3\n")
+                     .arg(format.name, format.file(), QString::fromUtf8(format.description));
+    }
+    return lines + QStringLiteral("                         默认为 %1。标准输出总是 SRT 格式\n").arg(names.join(QStringLiteral(" 和 ")));
+}
+
+} // namespace
+
 QString cli_usage()
 {
     return QStringLiteral(
@@ -49,8 +69,19 @@ QString cli_usage()
         "                         - “文本.txt”按字幕顺序每行一条字幕的文字\n"
         "  --track 编号           只导出这条文字轨道（编号如 --list-tracks 所列，如 2 或 1.8），\n"
         "                         可多次给出；按关联读取草稿\n"
-        "  --format 格式          要写的文件，可多次给出：srt（字幕.srt）、vtt（字幕.vtt，WebVTT）、\n"
-        "                         txt（文本.txt）；默认为 srt 和 txt。标准输出总是 SRT 格式\n"
+        "  --format 格式          要写的文件，可多次给出：\n"
+        "%1"
+        "  --split-tracks         每条文字轨道写一组文件，文件名带轨道编号，如“字幕.2.srt”、“文本.2.txt”；\n"
+        "                         按关联读取草稿\n"
+        "  --bilingual 编号,编号  双语字幕：两条轨道上开始和结束时间相差不超过一帧的字幕合成一条，\n"
+        "                         第一条轨道的文字在上一行，第二条的在下一行；没有对应的字幕照常\n"
+        "                         单独输出。按关联读取草稿\n"
+        "  --offset 时间          所有字幕移动这么多时间：秒数（-1.5）、毫秒数（250ms）或\n"
+        "                         SRT 时间（+00:00:02,000）；移到 0 之前的字幕会报错\n"
+        "  --offset-clip          与 --offset 一起使用：移到 0 之前的字幕截掉 0 之前的部分，\n"
+        "                         全在 0 之前的去掉\n"
+        "  --strip-end-punctuation\n"
+        "                         去掉每条字幕末尾的一个“，”“。”“、”“,”“.”；“？”“！”“…”“?”“!”保留\n"
         "  --bom                  文件以 UTF-8 字节顺序标记（BOM）开头，有些播放器和电视需要\n"
         "  --crlf                 在任何系统上都以 CR LF 换行（默认只在 Windows 上如此）\n"
         "  -o, --output-dir 文件夹  输出文件写入此文件夹（默认：当前工作文件夹）\n"
@@ -71,10 +102,14 @@ QString cli_usage()
         "  vellora-cli --track 2 --track 1.8 \"D:/剪映草稿/双语视频\"\n"
         "  vellora-cli --format vtt --format srt \"D:/剪映草稿/我的视频\"\n"
         "  vellora-cli --format srt --bom --crlf \"D:/剪映草稿/我的视频\"\n"
+        "  vellora-cli --bilingual 1,2 --format srt \"D:/剪映草稿/双语视频\"\n"
+        "  vellora-cli --split-tracks -o 导出 \"D:/剪映草稿/双语视频\"\n"
+        "  vellora-cli --offset -1.5 --offset-clip --strip-end-punctuation \"D:/剪映草稿/我的视频\"\n"
         "  vellora-cli --help\n"
         "  vellora-cli --version\n"
         "\n"
-        "退出状态：0 成功，1 导出失败（--all：有草稿导出失败），2 用法错误。\n");
+        "退出状态：0 成功，1 导出失败（--all：有草稿导出失败），2 用法错误。\n")
+        .arg(formatLines());
 }
 
 QString cli_synopsis()

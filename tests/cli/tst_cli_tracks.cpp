@@ -19,6 +19,7 @@ private slots:
     void listTracks();
     void chosenTracks_data();
     void chosenTracks();
+    void splitTracks();
 
 private:
     QString draft(const QString &name) const { return QDir(m_drafts).filePath(name); }
@@ -90,6 +91,43 @@ void CliTracksTest::chosenTracks_data()
         << QStringLiteral("没有编号为 2 的文字轨道；文字轨道的编号有：1.8、1.9、1.10、1.11、1.12");
     QTest::newRow("no track number") << QStringList{QStringLiteral("--track"), QStringLiteral("英文"), bilingual} << 2 << 0
                                      << QStringLiteral("--track 的值“英文”不是轨道编号");
+
+    // Of the 39 subtitles, the 16 Chinese/English pairs become 16 cues.
+    QTest::newRow("bilingual pairs among every track")
+        << QStringList{QStringLiteral("--bilingual"), QStringLiteral("1.8,1.9"), bilingual} << 0 << 23
+        << QStringLiteral("1\n00:00:00,000 --> 00:00:01,100\n你是不是也常这样\nDo you often do this too?\n\n");
+    QTest::newRow("bilingual in the order asked")
+        << QStringList{QStringLiteral("--track"), QStringLiteral("1.8"), QStringLiteral("--track"), QStringLiteral("1.9"),
+                       QStringLiteral("--bilingual"), QStringLiteral("1.9,1.8"), bilingual}
+        << 0 << 16 << QStringLiteral("1\n00:00:00,000 --> 00:00:01,100\nDo you often do this too?\n你是不是也常这样\n\n");
+    QTest::newRow("bilingual with a track the draft lacks")
+        << QStringList{QStringLiteral("--bilingual"), QStringLiteral("1.8,2"), bilingual} << 2 << 0
+        << QStringLiteral("没有编号为 2 的文字轨道；文字轨道的编号有：1.8、1.9、1.10、1.11、1.12");
+    // Arabic and Uzbek captions with equal times; the two titles have no partner.
+    QTest::newRow("bilingual captions imported from SRT")
+        << QStringList{QStringLiteral("--bilingual"), QStringLiteral("2,3"), QStringLiteral("cc811-timelines-bilingual")}
+        << 0 << 10 << QStringLiteral("1\n00:00:00,000 --> 00:00:06,100\n");
+}
+
+void CliTracksTest::splitTracks()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const CliRun run = runCli({QStringLiteral("--split-tracks"), QStringLiteral("--format"), QStringLiteral("srt"),
+                               QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("-o"), out.path(),
+                               draft(QStringLiteral("cc811-timelines-bilingual"))},
+                              m_work.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+             QStringList({QStringLiteral("字幕.2.srt"), QStringLiteral("字幕.3.srt"), QStringLiteral("字幕.4.srt"),
+                          QStringLiteral("字幕.5.srt"), QStringLiteral("文本.2.txt"), QStringLiteral("文本.3.txt"),
+                          QStringLiteral("文本.4.txt"), QStringLiteral("文本.5.txt")}));
+    const QString uzbek = QString::fromUtf8(readFile(QDir(out.path()).filePath(QStringLiteral("字幕.3.srt")))).remove(QLatin1Char('\r'));
+    QCOMPARE(uzbek.count(QStringLiteral(" --> ")), 8);
+    QVERIFY2(uzbek.startsWith(QStringLiteral("1\n00:00:06,100 --> 00:00:09,500\n1. «Kimniki ko`p» sizni mashg`ul qildi.\n")),
+             qPrintable(uzbek.left(200)));
+    // Standard output still shows every subtitle.
+    QCOMPARE(QString::fromUtf8(run.out).count(QStringLiteral(" --> ")), 18);
 }
 
 void CliTracksTest::chosenTracks()
