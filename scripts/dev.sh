@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsimdjson-dev libxml2-dev)
 # The real window is started once in a virtual X server by the tests.
-TEST_PACKAGES=(xvfb xauth python3 python3-xlib python3-pyqt5)
+TEST_PACKAGES=(xvfb xauth python3 python3-xlib python3-pyqt5 ffmpeg)
 BENCH_PACKAGES=(hyperfine time python3)
 # Qt's own Chinese texts are compiled into the window program from the distribution's catalogue,
 # and the window's texts need a font with Chinese glyphs (a fresh machine shows empty boxes).
