@@ -14,14 +14,6 @@ using namespace testsupport;
 // Timelines layout, and track choice.
 namespace {
 
-QByteArray srt(const QList<QByteArray> &lines)
-{
-    QByteArray blocks;
-    for (int i = 0; i < lines.size(); ++i)
-        blocks += QByteArray::number(i + 1) + '\n' + lines[i] + "\n\n";
-    return blocks;
-}
-
 // A segment showing the compound clip `clipId` from `start` for `duration` on the outer timeline,
 // beginning `sourceStart` into the clip, played at `speed`. Editors name the clip among the
 // segment's extra material references; the material itself is a video made for the clip.
@@ -57,8 +49,6 @@ QByteArray templateJson(const QByteArray &id, const QList<QByteArray> &textIds)
 
 // A draft folder's files, by their paths inside it.
 using DraftFiles = QList<std::pair<QString, QByteArray>>;
-
-const QByteArray kVideo = trackJson("video", {R"({"material_id":"V","target_timerange":{"start":0,"duration":9}})"});
 
 // A clip whose draft holds one subtitle, "内", from 1 s to 3 s.
 const QByteArray kInner = draftWith({trackJson("text", {segmentJson("in", "1000000", "2000000")})}, {materialJson("in", "内")});
@@ -128,11 +118,11 @@ void LinkReadingTest::drafts_data()
     QTest::addColumn<QByteArray>("subtitles");
 
     QTest::newRow("a clip's subtitle at its outer time, sorted with the others")
-        << draftWith({kVideo, trackJson("text", {segmentJson("out", "0"), segmentJson("late", "20000000")}),
+        << draftWith({kVideoTrack, trackJson("text", {segmentJson("out", "0"), segmentJson("late", "20000000")}),
                       trackJson("video", {clipSegment("C", "10000000", "5000000")})},
                      {materialJson("out", "外"), materialJson("late", "后")}, {clipMaterial("C", kInner)})
         << true
-        << srt({"00:00:00,000 --> 00:00:01,000\n外", "00:00:11,000 --> 00:00:13,000\n内",
+        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n外", "00:00:11,000 --> 00:00:13,000\n内",
                 "00:00:20,000 --> 00:00:21,000\n后"});
     // Outer clip: 10 s on, 4 s into its draft, at double speed. Inner clip, inside it: 6 s on.
     // 内 from 1 s to 3 s of the inner clip is 7 s to 9 s of the outer one, shown at
@@ -141,36 +131,36 @@ void LinkReadingTest::drafts_data()
         << draftWith({trackJson("video", {clipSegment("outer", "10000000", "10000000", "4000000", "2.0")})}, {},
                      {clipMaterial("outer", draftWith({trackJson("video", {clipSegment("inner", "6000000", "20000000")})},
                                                       {}, {clipMaterial("inner", kInner)}))})
-        << true << srt({"00:00:11,500 --> 00:00:12,500\n内"});
+        << true << srtBlocks({"00:00:11,500 --> 00:00:12,500\n内"});
     QTest::newRow("subtitles cut to what the clip shows, dropped when nothing is left")
         << draftWith({trackJson("video", {clipSegment("C", "10000000", "2000000", "500000")})}, {},
                      {clipMaterial("C", draftWith({trackJson("text", {segmentJson("a", "0", "1000000"),
                                                                        segmentJson("b", "2000000", "3000000"),
                                                                        segmentJson("c", "3000000", "1000000")})},
                                                   {materialJson("a", "前"), materialJson("b", "跨"), materialJson("c", "外")}))})
-        << true << srt({"00:00:10,000 --> 00:00:10,500\n前", "00:00:11,500 --> 00:00:12,000\n跨"});
-    QTest::newRow("clips nested 8 deep") << nestedClips(8) << true << srt({"00:00:01,000 --> 00:00:03,000\n内"});
+        << true << srtBlocks({"00:00:10,000 --> 00:00:10,500\n前", "00:00:11,500 --> 00:00:12,000\n跨"});
+    QTest::newRow("clips nested 8 deep") << nestedClips(8) << true << srtBlocks({"00:00:01,000 --> 00:00:03,000\n内"});
     QTest::newRow("a clip named by material_id")
         << draftWith({R"({"type":"video","segments":[{"material_id":"C","target_timerange":{"start":5000000,"duration":5000000}}]})"},
                      {}, {clipMaterial("C", kInner)})
-        << true << srt({"00:00:06,000 --> 00:00:08,000\n内"});
+        << true << srtBlocks({"00:00:06,000 --> 00:00:08,000\n内"});
     QTest::newRow("one track holding only a clip: read by links in the window's mode too")
         << draftWith({trackJson("video", {clipSegment("C", "0", "9000000")})}, {}, {clipMaterial("C", kInner)}) << false
-        << srt({"00:00:01,000 --> 00:00:03,000\n内"});
+        << srtBlocks({"00:00:01,000 --> 00:00:03,000\n内"});
     QTest::newRow("a text template's text materials, joined by a line break")
         << draftWith({trackJson("text", {segmentJson("T", "0"), segmentJson("B", "2000000")})},
                      {materialJson("A", "标题"), materialJson("B", "副标题")}, {}, {templateJson("T", {"A", "B"})})
-        << true << srt({"00:00:00,000 --> 00:00:01,000\n标题\n副标题", "00:00:02,000 --> 00:00:03,000\n副标题"});
+        << true << srtBlocks({"00:00:00,000 --> 00:00:01,000\n标题\n副标题", "00:00:02,000 --> 00:00:03,000\n副标题"});
     QTest::newRow("a missing start counts as 0")
         << draftWith({trackJson("text", {R"({"material_id":"A","target_timerange":{"duration":1500000}})"})},
                      {materialJson("A", "零")})
-        << true << srt({"00:00:00,000 --> 00:00:01,500\n零"});
+        << true << srtBlocks({"00:00:00,000 --> 00:00:01,500\n零"});
     // Speech captions keep the unsplit sentence in `words`; the caption is its own content.
     QTest::newRow("a caption's content, never its words")
         << draftWith({trackJson("text", {segmentJson("A", "0")})},
                      {R"({"id":"A","type":"subtitle","content":"{\"text\":\"young people\"}",)"
                       R"("words":{"text":["young","people","wander"],"start_time":[0,1,2],"end_time":[1,2,3]}})"})
-        << true << srt({"00:00:00,000 --> 00:00:01,000\nyoung people"});
+        << true << srtBlocks({"00:00:00,000 --> 00:00:01,000\nyoung people"});
 }
 
 void LinkReadingTest::drafts()
@@ -223,12 +213,9 @@ void LinkReadingTest::failures()
     ExportChoices choices;
     choices.compat = true;
 
-    try {
-        export_subtitles(writeFiles({{QStringLiteral("draft_content.json"), draft}}), m_output, choices);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-    }
+    const QString failure
+        = failureOf([&] { export_subtitles(writeFiles({{QStringLiteral("draft_content.json"), draft}}), m_output, choices); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
     QVERIFY(QDir(m_output).isEmpty());
 }
 
@@ -294,13 +281,9 @@ void LinkReadingTest::dayRuleKeptOutsideCompat()
     // not the day rule.
     const QString folder = writeFiles(
         {{QStringLiteral("draft_content.json"),
-          draftWith({kVideo, kVideo, trackJson("text", {segmentJson("A", "90000000000")})}, {materialJson("A", "晚")})}});
-    try {
-        hq_srt(folder, m_output);
-        QFAIL("a subtitle at 25 hours was exported by the window's rules");
-    } catch (const ExtractionError &error) {
-        QCOMPARE(error.message(), over_24_hours_message());
-    }
+          draftWith({kVideoTrack, kVideoTrack, trackJson("text", {segmentJson("A", "90000000000")})}, {materialJson("A", "晚")})}});
+    // A subtitle at 25 hours is not exported by the window's rules.
+    QCOMPARE(failureOf([&] { hq_srt(folder, m_output); }), over_24_hours_message());
     QVERIFY(QDir(m_output).isEmpty());
 
     ExportChoices compat;
@@ -314,7 +297,7 @@ void LinkReadingTest::tracksListedAndChosen()
     const QByteArray text = R"({"id":"t","type":"text","content":"标题"})";
     const QString folder = writeFiles(
         {{QStringLiteral("draft_content.json"),
-          draftWith({trackJson("video", {clipSegment("C", "0", "9000000")}), kVideo,
+          draftWith({trackJson("video", {clipSegment("C", "0", "9000000")}), kVideoTrack,
                      trackJson("text", {segmentJson("a", "5000000"), segmentJson("t", "0")}), trackJson("text", {})},
                     {materialJson("a", "识别"), text}, {clipMaterial("C", kInner)})}});
 

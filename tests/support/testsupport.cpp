@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "extractionerror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +50,16 @@ bool oldOutputsKept(const QString &folder)
         }
     }
     return kept;
+}
+
+QString failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ExtractionError &error) {
+        return error.message();
+    }
+    return QString();
 }
 
 QStringList englishWordsIn(QString message, const QStringList &paths)
@@ -143,6 +155,14 @@ QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &mat
 {
     return R"({"materials":{"videos":[],"texts":[)" + materials.join(',') + R"(]},"tracks":[)" + tracks.join(',')
         + "]}";
+}
+
+QByteArray srtBlocks(const QList<QByteArray> &entries)
+{
+    QByteArray blocks;
+    for (int i = 0; i < entries.size(); ++i)
+        blocks += QByteArray::number(i + 1) + '\n' + entries[i] + "\n\n";
+    return blocks;
 }
 
 QByteArray indexJson(const QList<IndexEntry> &entries)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ inline const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\næ—§å­
 void writeOldOutputs(const QString &folder = QString());
 // Whether both files in `folder` still hold exactly that; a warning names the one that does not.
 bool oldOutputsKept(const QString &folder = QString());
+
+// The message of the ExtractionError that `action` throws; a null text when it throws none.
+QString failureOf(const std::function<void()> &action);
 
 // Words of English in a message meant for the user, once the paths it names (either separator,
 // any case), the program's name and the draft members users look up are taken out: no text of
@@ -59,6 +63,12 @@ QByteArray segmentJson(const QByteArray &materialId, const QByteArray &start, co
 QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments);
 QByteArray materialJson(const QByteArray &id, const QByteArray &content);
 QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials);
+
+// A video track of one clip, as drafts have before their subtitles.
+inline const QByteArray kVideoTrack = trackJson("video", {segmentJson("V", "0", "9000000")});
+
+// The SRT blocks of `entries`, numbered from 1; each entry is a time line and its text.
+QByteArray srtBlocks(const QList<QByteArray> &entries);
 
 // One entry of a drafts index as the editor writes it.
 struct IndexEntry
