@@ -29,9 +29,7 @@ private:
 
 void RealDraftsTest::initTestCase()
 {
-    m_drafts = realDraftsFolder();
-    if (m_drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    VELLORA_REAL_DRAFTS_OR_SKIP(m_drafts);
 }
 
 void RealDraftsTest::exports_data()

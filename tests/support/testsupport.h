@@ -106,10 +106,18 @@ private:
 QString writeDraft(const QString &folder, const QByteArray &json);
 
 // The folder of drafts saved by real editor versions (VELLORA_REALWORLD overrides it), or an
-// empty text when it is not there; tests then skip, saying why.
+// empty text when it is not there; tests then skip, saying why, with VELLORA_REAL_DRAFTS_OR_SKIP.
 QString realDraftsFolder();
 
 // The line end that output files carry on this platform.
 QByteArray platformText(QByteArray text);
 
 } // namespace testsupport
+
+// Sets `folder` to the folder of real drafts, or skips the test, saying why, when it is not there.
+#define VELLORA_REAL_DRAFTS_OR_SKIP(folder)                                                                           \
+    do {                                                                                                              \
+        (folder) = testsupport::realDraftsFolder();                                                                   \
+        if ((folder).isEmpty())                                                                                       \
+            QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project"); \
+    } while (false)
