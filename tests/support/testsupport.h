@@ -115,9 +115,10 @@ QByteArray platformText(QByteArray text);
 } // namespace testsupport
 
 // Sets `folder` to the folder of real drafts, or skips the test, saying why, when it is not there.
-#define VELLORA_REAL_DRAFTS_OR_SKIP(folder)                                                                           \
-    do {                                                                                                              \
-        (folder) = testsupport::realDraftsFolder();                                                                   \
-        if ((folder).isEmpty())                                                                                       \
-            QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project"); \
+#define VELLORA_REAL_DRAFTS_OR_SKIP(folder)                                                                            \
+    do {                                                                                                               \
+        (folder) = testsupport::realDraftsFolder();                                                                    \
+        if ((folder).isEmpty())                                                                                        \
+            QSKIP(                                                                                                     \
+                "../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project"); \
     } while (false)
