@@ -36,7 +36,7 @@ void exportInto(const IndexedDraft &draft, const QString &subfolder, const Expor
         report_link_reading(draft.name, export_subtitles(draft.folder, subfolder, choices));
     } catch (const ExtractionError &) {
         if (created)
-            QDir().rmdir(subfolder); // only when still empty: a finished "文本.txt" stays
+            QDir().rmdir(subfolder); // a failed export writes nothing, so the folder made for it is empty
         throw;
     }
 }

@@ -22,12 +22,24 @@ public:
     Workspace()
     {
         if (!m_root.isValid() || !QDir(m_root.path()).mkpath(QStringLiteral("草稿 folder"))
+            || !QDir(m_root.path()).mkpath(mainTimeline())
             || !QDir(m_root.path()).mkpath(QStringLiteral("out")) || !QDir(m_root.path()).mkpath(QStringLiteral("root"))) {
             std::abort();
         }
+        write(QDir(mainTimeline()).filePath(QStringLiteral("draft_content.json")),
+              R"({"tracks":[{"type":"text","segments":[{"material_id":"a","target_timerange":{"duration":1}}]}],)"
+              R"("materials":{"texts":[{"id":"a","content":"一"}]}})");
     }
 
     QString draftFolder() const { return m_root.filePath(QStringLiteral("草稿 folder")); }
+    // A draft with only Timelines/, whose project.json is the input.
+    QString timelinesFolder() const { return m_root.filePath(QStringLiteral("时间线 folder")); }
+    QString projectFile() const { return m_root.filePath(QStringLiteral("时间线 folder/Timelines/project.json")); }
+    // The main timeline that the Timelines seed names, a fixed draft.
+    QString mainTimeline() const
+    {
+        return m_root.filePath(QStringLiteral("时间线 folder/Timelines/4E96246F-6E19-4a5c-BDE0-B25479BBD47C"));
+    }
     QString outFolder() const { return m_root.filePath(QStringLiteral("out")); }
     QString draftsRoot() const { return m_root.filePath(QStringLiteral("root")); }
 
@@ -70,18 +82,15 @@ QByteArray platformText(QByteArray text)
 
 const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\nold\n\n";
 
-} // namespace
-
-void fuzz_draft_file(const uint8_t *data, size_t size)
+// The window's export of `draftFolder`: a list that the subtitle file holds, or a message and the
+// old file kept.
+void exportChecked(const Workspace &space, const QString &draftFolder)
 {
-    Workspace &space = workspace();
-    Workspace::write(QDir(space.draftFolder()).filePath(QStringLiteral("draft_content.json")),
-                     QByteArray(reinterpret_cast<const char *>(data), int(size)));
     const QString subtitles = QDir(space.outFolder()).filePath(QStringLiteral("字幕.srt"));
     Workspace::write(subtitles, kOldSubtitles);
 
     try {
-        const std::optional<QStringList> entries = hq_srt(space.draftFolder(), space.outFolder());
+        const std::optional<QStringList> entries = hq_srt(draftFolder, space.outFolder());
         if (!entries)
             broken("an existing draft folder gave no list");
         if (Workspace::read(subtitles) != platformText(entries->join(QString()).toUtf8()))
@@ -92,6 +101,20 @@ void fuzz_draft_file(const uint8_t *data, size_t size)
         if (Workspace::read(subtitles) != kOldSubtitles)
             broken("a failed export changed 字幕.srt");
     }
+}
+
+} // namespace
+
+void fuzz_draft_file(const uint8_t *data, size_t size)
+{
+    Workspace &space = workspace();
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    Workspace::write(QDir(space.draftFolder()).filePath(QStringLiteral("draft_content.json")), bytes);
+    exportChecked(space, space.draftFolder());
+
+    // The same bytes as the project.json that names a draft's main timeline.
+    Workspace::write(space.projectFile(), bytes);
+    exportChecked(space, space.timelinesFolder());
 }
 
 void fuzz_content(const uint8_t *data, size_t size)

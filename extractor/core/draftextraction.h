@@ -10,6 +10,6 @@
 //
 // Returns the subtitle entries, one SRT block each ("1\n00:00:00,000 --> 00:00:02,500\n你好\n\n"),
 // or no list at all when nothing exists at `json_path`. Every other failure throws
-// ExtractionError; an output file is then either complete or exactly as it was before the call:
-// "文本.txt" is finished before "字幕.srt" is started.
+// ExtractionError; both files are then exactly as they were before the call, since they are
+// replaced together and only once both are complete.
 std::optional<QStringList> hq_srt(const QString &json_path, const QString &output_dir = QString());

@@ -74,42 +74,42 @@ void CompatDraftTest::drafts_data()
 
     QTest::newRow("materials out of order, paired by id")
         << twoTexts << none
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n先", "00:00:01,000 --> 00:00:02,000\n后"}) << QByteArray("先\n后\n");
+        << srt({"00:00:00,000 --> 00:00:01,000\n先", "00:00:01,000 --> 00:00:02,000\n后"}) << QByteArray("先\n后\n");
     QTest::newRow("text tracks merged by start, ties by track order")
         << draftOf({trackJson("text", {segmentJson("a2", "2000000"), segmentJson("a0", "0"), segmentJson("a2b", "2000000", "5")}),
                   kVideoTrack, trackJson("text", {segmentJson("b2", "2000000"), segmentJson("b1", "1000000")})},
                  {materialJson("a0", "甲0"), materialJson("a2", "甲2"), materialJson("a2b", "甲2乙"), materialJson("b1", "乙1"),
                   materialJson("b2", "乙2")})
         << none
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n甲0", "00:00:01,000 --> 00:00:02,000\n乙1",
+        << srt({"00:00:00,000 --> 00:00:01,000\n甲0", "00:00:01,000 --> 00:00:02,000\n乙1",
                 "00:00:02,000 --> 00:00:03,000\n甲2", "00:00:02,000 --> 00:00:02,000\n甲2乙",
                 "00:00:02,000 --> 00:00:03,000\n乙2"})
         << QByteArray("甲0\n乙1\n甲2\n甲2乙\n乙2\n");
     QTest::newRow("only tracks of type text")
         << draftOf({trackJson("audio", {segmentJson("A", "0")}), R"({"segments":[]})", trackJson("text", {segmentJson("B", "5000000")})},
                  {materialJson("A", "音频"), materialJson("B", "字幕")})
-        << none << srtBlocks({"00:00:05,000 --> 00:00:06,000\n字幕"}) << QByteArray("字幕\n");
+        << none << srt({"00:00:05,000 --> 00:00:06,000\n字幕"}) << QByteArray("字幕\n");
     QTest::newRow("markup, JSON and plain contents")
         << draftOf({trackJson("text", {segmentJson("M", "0"), segmentJson("J", "1000000"), segmentJson("P", "2000000")})},
                  {materialJson("M", fontMarkup("猫 &amp; 狗")), materialJson("J", R"({"styles":[],"text":"新版 <b>"})"),
                   materialJson("P", "纯文本 a &amp; b <3")})
         << none
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n猫 & 狗", "00:00:01,000 --> 00:00:02,000\n新版 <b>",
+        << srt({"00:00:00,000 --> 00:00:01,000\n猫 & 狗", "00:00:01,000 --> 00:00:02,000\n新版 <b>",
                 "00:00:02,000 --> 00:00:03,000\n纯文本 a &amp; b <3"})
         << QByteArray("猫 & 狗\n新版 <b>\n纯文本 a &amp; b <3\n");
     QTest::newRow("one material shown twice")
         << draftOf({trackJson("text", {segmentJson("A", "0"), segmentJson("A", "3000000")})}, {materialJson("A", "重复")}) << none
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n重复", "00:00:03,000 --> 00:00:04,000\n重复"})
+        << srt({"00:00:00,000 --> 00:00:01,000\n重复", "00:00:03,000 --> 00:00:04,000\n重复"})
         << QByteArray("重复\n重复\n");
     QTest::newRow("draft_info.json where draft_content.json is missing")
         << none << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "信息")})
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n信息"}) << QByteArray("信息\n");
+        << srt({"00:00:00,000 --> 00:00:01,000\n信息"}) << QByteArray("信息\n");
     QTest::newRow("draft_content.json first")
         << draftOf({trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "内容")}) << QByteArray("not even JSON")
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n内容"}) << QByteArray("内容\n");
+        << srt({"00:00:00,000 --> 00:00:01,000\n内容"}) << QByteArray("内容\n");
     QTest::newRow("past 24 hours")
         << draftOf({trackJson("text", {segmentJson("A", "86400000000", "3600000000.5")})}, {materialJson("A", "长")}) << none
-        << srtBlocks({"24:00:00,000 --> 25:00:00,000\n长"}) << QByteArray("长\n");
+        << srt({"24:00:00,000 --> 25:00:00,000\n长"}) << QByteArray("长\n");
     QTest::newRow("no text track") << draftOf({kVideoTrack}, {}) << none << QByteArray() << QByteArray();
     QTest::newRow("no text track, no materials at all") << QByteArray(R"({"tracks":[]})") << none << QByteArray()
                                                         << QByteArray();

@@ -122,7 +122,7 @@ void LinkReadingTest::drafts_data()
                       trackJson("video", {clipSegment("C", "10000000", "5000000")})},
                      {materialJson("out", "外"), materialJson("late", "后")}, {clipMaterial("C", kInner)})
         << true
-        << srtBlocks({"00:00:00,000 --> 00:00:01,000\n外", "00:00:11,000 --> 00:00:13,000\n内",
+        << srt({"00:00:00,000 --> 00:00:01,000\n外", "00:00:11,000 --> 00:00:13,000\n内",
                 "00:00:20,000 --> 00:00:21,000\n后"});
     // Outer clip: 10 s on, 4 s into its draft, at double speed. Inner clip, inside it: 6 s on.
     // 内 from 1 s to 3 s of the inner clip is 7 s to 9 s of the outer one, shown at
@@ -131,36 +131,36 @@ void LinkReadingTest::drafts_data()
         << draftWith({trackJson("video", {clipSegment("outer", "10000000", "10000000", "4000000", "2.0")})}, {},
                      {clipMaterial("outer", draftWith({trackJson("video", {clipSegment("inner", "6000000", "20000000")})},
                                                       {}, {clipMaterial("inner", kInner)}))})
-        << true << srtBlocks({"00:00:11,500 --> 00:00:12,500\n内"});
+        << true << srt({"00:00:11,500 --> 00:00:12,500\n内"});
     QTest::newRow("subtitles cut to what the clip shows, dropped when nothing is left")
         << draftWith({trackJson("video", {clipSegment("C", "10000000", "2000000", "500000")})}, {},
                      {clipMaterial("C", draftWith({trackJson("text", {segmentJson("a", "0", "1000000"),
                                                                        segmentJson("b", "2000000", "3000000"),
                                                                        segmentJson("c", "3000000", "1000000")})},
                                                   {materialJson("a", "前"), materialJson("b", "跨"), materialJson("c", "外")}))})
-        << true << srtBlocks({"00:00:10,000 --> 00:00:10,500\n前", "00:00:11,500 --> 00:00:12,000\n跨"});
-    QTest::newRow("clips nested 8 deep") << nestedClips(8) << true << srtBlocks({"00:00:01,000 --> 00:00:03,000\n内"});
+        << true << srt({"00:00:10,000 --> 00:00:10,500\n前", "00:00:11,500 --> 00:00:12,000\n跨"});
+    QTest::newRow("clips nested 8 deep") << nestedClips(8) << true << srt({"00:00:01,000 --> 00:00:03,000\n内"});
     QTest::newRow("a clip named by material_id")
         << draftWith({R"({"type":"video","segments":[{"material_id":"C","target_timerange":{"start":5000000,"duration":5000000}}]})"},
                      {}, {clipMaterial("C", kInner)})
-        << true << srtBlocks({"00:00:06,000 --> 00:00:08,000\n内"});
+        << true << srt({"00:00:06,000 --> 00:00:08,000\n内"});
     QTest::newRow("one track holding only a clip: read by links in the window's mode too")
         << draftWith({trackJson("video", {clipSegment("C", "0", "9000000")})}, {}, {clipMaterial("C", kInner)}) << false
-        << srtBlocks({"00:00:01,000 --> 00:00:03,000\n内"});
+        << srt({"00:00:01,000 --> 00:00:03,000\n内"});
     QTest::newRow("a text template's text materials, joined by a line break")
         << draftWith({trackJson("text", {segmentJson("T", "0"), segmentJson("B", "2000000")})},
                      {materialJson("A", "标题"), materialJson("B", "副标题")}, {}, {templateJson("T", {"A", "B"})})
-        << true << srtBlocks({"00:00:00,000 --> 00:00:01,000\n标题\n副标题", "00:00:02,000 --> 00:00:03,000\n副标题"});
+        << true << srt({"00:00:00,000 --> 00:00:01,000\n标题\n副标题", "00:00:02,000 --> 00:00:03,000\n副标题"});
     QTest::newRow("a missing start counts as 0")
         << draftWith({trackJson("text", {R"({"material_id":"A","target_timerange":{"duration":1500000}})"})},
                      {materialJson("A", "零")})
-        << true << srtBlocks({"00:00:00,000 --> 00:00:01,500\n零"});
+        << true << srt({"00:00:00,000 --> 00:00:01,500\n零"});
     // Speech captions keep the unsplit sentence in `words`; the caption is its own content.
     QTest::newRow("a caption's content, never its words")
         << draftWith({trackJson("text", {segmentJson("A", "0")})},
                      {R"({"id":"A","type":"subtitle","content":"{\"text\":\"young people\"}",)"
                       R"("words":{"text":["young","people","wander"],"start_time":[0,1,2],"end_time":[1,2,3]}})"})
-        << true << srtBlocks({"00:00:00,000 --> 00:00:01,000\nyoung people"});
+        << true << srt({"00:00:00,000 --> 00:00:01,000\nyoung people"});
 }
 
 void LinkReadingTest::drafts()

@@ -157,14 +157,6 @@ QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &mat
         + "]}";
 }
 
-QByteArray srtBlocks(const QList<QByteArray> &entries)
-{
-    QByteArray blocks;
-    for (int i = 0; i < entries.size(); ++i)
-        blocks += QByteArray::number(i + 1) + '\n' + entries[i] + "\n\n";
-    return blocks;
-}
-
 QByteArray indexJson(const QList<IndexEntry> &entries)
 {
     QByteArray json = R"({"all_draft_store":[)";
@@ -205,6 +197,14 @@ QByteArray platformText(QByteArray text)
     text.replace("\n", "\r\n");
 #endif
     return text;
+}
+
+QByteArray srt(const QList<QByteArray> &lines)
+{
+    QByteArray blocks;
+    for (int i = 0; i < lines.size(); ++i)
+        blocks += QByteArray::number(i + 1) + '\n' + lines[i] + "\n\n";
+    return blocks;
 }
 
 } // namespace testsupport

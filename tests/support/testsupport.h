@@ -67,9 +67,6 @@ QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &mat
 // A video track of one clip, as drafts have before their subtitles.
 inline const QByteArray kVideoTrack = trackJson("video", {segmentJson("V", "0", "9000000")});
 
-// The SRT blocks of `entries`, numbered from 1; each entry is a time line and its text.
-QByteArray srtBlocks(const QList<QByteArray> &entries);
-
 // One entry of a drafts index as the editor writes it.
 struct IndexEntry
 {
@@ -108,6 +105,9 @@ QString writeDraft(const QString &folder, const QByteArray &json);
 // The folder of drafts saved by real editor versions (VELLORA_REALWORLD overrides it), or an
 // empty text when it is not there; tests then skip, saying why, with VELLORA_REAL_DRAFTS_OR_SKIP.
 QString realDraftsFolder();
+
+// SRT blocks numbered from 1, one per `lines` entry ("<times>\n<text>").
+QByteArray srt(const QList<QByteArray> &lines);
 
 // The line end that output files carry on this platform.
 QByteArray platformText(QByteArray text);
