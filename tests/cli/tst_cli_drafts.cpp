@@ -154,9 +154,8 @@ void CliDraftsTest::draftByNameInARealIndex()
 {
     QFETCH(QString, name);
     QFETCH(QString, folder);
-    const QString drafts = realDraftsFolder();
-    if (drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    QString drafts;
+    VELLORA_REAL_DRAFTS_OR_SKIP(drafts);
 
     const CliRun run = runCli({QStringLiteral("--draft"), name, QStringLiteral("--root"),
                                QDir(drafts).filePath(QStringLiteral("root-jy590-index"))},

@@ -30,9 +30,7 @@ private:
 
 void CliTracksTest::initTestCase()
 {
-    m_drafts = realDraftsFolder();
-    if (m_drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    VELLORA_REAL_DRAFTS_OR_SKIP(m_drafts);
     QVERIFY(m_work.isValid());
 }
 

@@ -1,5 +1,4 @@
 #include "draftextraction.h"
-#include "extractionerror.h"
 #include "subtitleexport.h"
 #include "testsupport.h"
 
@@ -10,8 +9,6 @@
 using namespace testsupport;
 
 namespace {
-
-const QByteArray kVideoTrack = trackJson("video", {R"({"material_id":"V","target_timerange":{"start":0,"duration":9}})"});
 
 // The editor writes markup, JSON and plain contents; every shape must read the same.
 const QByteArray kMarkupFirst = fontMarkup("先");
@@ -195,12 +192,8 @@ void CompatDraftTest::failures()
     QFETCH(QString, message);
     const QString folder = writeDraftFiles(content, info);
 
-    try {
-        export_subtitles(folder, m_output, compat());
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-    }
+    const QString failure = failureOf([&] { export_subtitles(folder, m_output, compat()); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
     QVERIFY(QDir(m_output).isEmpty());
 }
 

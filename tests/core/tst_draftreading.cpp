@@ -1,5 +1,4 @@
 #include "draftextraction.h"
-#include "extractionerror.h"
 #include "jsontext.h"
 #include "positionaldraft.h"
 #include "subtitleexport.h"
@@ -12,8 +11,6 @@
 using namespace testsupport;
 
 namespace {
-
-const QByteArray kVideoTrack = trackJson("video", {segmentJson("V", "0", "9000000")});
 
 enum class FileFault { DraftFileMissing, DraftFileIsAFolder, OutputBlockedByAFolder };
 
@@ -129,14 +126,9 @@ void DraftReadingTest::fewerTextsThanSegmentsWritesNothing()
 
     const QString folder = writeDraft(m_folder->filePath(QStringLiteral("草稿")),
                                       draftJson({{"0", "1"}, {"1", "1"}, {"2", "1"}}, {fontMarkup("甲"), fontMarkup("乙")}));
-    try {
-        hq_srt(folder);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("共有 3 条字幕，但 materials.texts 只有 2 个文本素材")),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("均未改动")), qPrintable(error.message()));
-    }
+    const QString message = failureOf([&] { hq_srt(folder); });
+    QVERIFY2(message.contains(QStringLiteral("共有 3 条字幕，但 materials.texts 只有 2 个文本素材")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("均未改动")), qPrintable(message));
     QVERIFY(oldOutputsKept());
 }
 
@@ -155,13 +147,9 @@ void DraftReadingTest::damagedJsonNamesLineAndColumn()
     QFETCH(QByteArray, json);
     QFETCH(QString, position);
     const QString path = QStringLiteral("D:/草稿/draft_content.json");
-    try {
-        read_positional_draft(JsonText::of(json.toStdString(), path));
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(position), qPrintable(error.message()));
-        QVERIFY2(englishWordsIn(error.message(), {path}).isEmpty(), qPrintable(error.message()));
-    }
+    const QString message = failureOf([&] { read_positional_draft(JsonText::of(json.toStdString(), path)); });
+    QVERIFY2(message.contains(position), qPrintable(message));
+    QVERIFY2(englishWordsIn(message, {path}).isEmpty(), qPrintable(message));
 }
 
 void DraftReadingTest::fileFaultsToldInChinese_data()
@@ -185,13 +173,9 @@ void DraftReadingTest::fileFaultsToldInChinese()
         writeDraft(folder, numberedDraft(1, "字"));
         QVERIFY(QFile::remove(QStringLiteral("字幕.srt")) && QDir().mkdir(QStringLiteral("字幕.srt")));
     }
-    try {
-        hq_srt(folder);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(problem), qPrintable(error.message()));
-        QVERIFY2(englishWordsIn(error.message(), {m_folder->path()}).isEmpty(), qPrintable(error.message()));
-    }
+    const QString message = failureOf([&] { hq_srt(folder); });
+    QVERIFY2(message.contains(problem), qPrintable(message));
+    QVERIFY2(englishWordsIn(message, {m_folder->path()}).isEmpty(), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(DraftReadingTest)

@@ -1,5 +1,4 @@
 #include "draftsindex.h"
-#include "extractionerror.h"
 #include "jsontext.h"
 #include "testsupport.h"
 
@@ -90,13 +89,10 @@ void DraftsIndexTest::failures()
     QFETCH(QString, message);
     const QString path = QStringLiteral("C:/草稿根目录/root_meta_info.json");
 
-    try {
-        first_draft_folder(read_drafts_index(JsonText::of(indexContent.toStdString(), path)));
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
-    }
+    const QString failure
+        = failureOf([&] { first_draft_folder(read_drafts_index(JsonText::of(indexContent.toStdString(), path))); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
+    QVERIFY2(failure.contains(QDir::toNativeSeparators(path)), qPrintable(failure));
 }
 
 void DraftsIndexTest::everyEntryRead()
@@ -119,14 +115,7 @@ void DraftsIndexTest::everyEntryRead()
 void DraftsIndexTest::missingOrWrongRoot()
 {
     QTemporaryDir temp;
-    const auto messageFor = [](const QString &root) {
-        try {
-            draft_folder_from_index(root);
-        } catch (const ExtractionError &error) {
-            return error.message();
-        }
-        return QString();
-    };
+    const auto messageFor = [](const QString &root) { return failureOf([&] { draft_folder_from_index(root); }); };
 
     QVERIFY(messageFor(temp.filePath(QStringLiteral("不存在/"))).contains(QStringLiteral("未找到剪映草稿目录")));
     QVERIFY(messageFor(QString()).contains(QStringLiteral("未找到剪映草稿目录")));

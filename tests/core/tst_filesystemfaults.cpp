@@ -1,6 +1,5 @@
 #include "draftextraction.h"
 #include "draftsindex.h"
-#include "extractionerror.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -55,16 +54,6 @@ private slots:
     void unreadableDraftsRoot();
 
 private:
-    QString expectFailure(const QString &draftFolder, const QString &outputFolder) const
-    {
-        try {
-            hq_srt(draftFolder, outputFolder);
-        } catch (const ExtractionError &error) {
-            return error.message();
-        }
-        return QString();
-    }
-
     std::unique_ptr<QTemporaryDir> m_temp;
     QString m_work;
     QString m_previousFolder;
@@ -92,7 +81,7 @@ void FileSystemFaultsTest::readOnlyWorkingFolder()
     if (!readOnly.isMounted())
         QSKIP("a read-only bind mount needs root; permission bits alone do not stop root");
 
-    const QString message = expectFailure(draft, m_work);
+    const QString message = failureOf([&] { hq_srt(draft, m_work); });
 
     QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("文本.txt"))
                  && message.contains(QStringLiteral("没有权限")),
@@ -111,7 +100,7 @@ void FileSystemFaultsTest::diskFillsUpWhileWriting()
     const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")),
                                      numberedDraft(2000, "一句很长很长很长很长很长很长很长很长很长很长很长很长的字幕", 1'000'000, 900'000));
 
-    const QString message = expectFailure(draft, m_work);
+    const QString message = failureOf([&] { hq_srt(draft, m_work); });
 
     QVERIFY2(message.contains(QStringLiteral("无法写入")) && message.contains(QStringLiteral("磁盘已满")),
              qPrintable(message));
@@ -125,7 +114,7 @@ void FileSystemFaultsTest::textFileIsAFolder()
     QVERIFY(QDir(m_work).mkdir(QStringLiteral("文本.txt")));
     const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿")), numberedDraft(2, "字幕"));
 
-    const QString message = expectFailure(draft, m_work);
+    const QString message = failureOf([&] { hq_srt(draft, m_work); });
 
     QVERIFY2(message.contains(QStringLiteral("文本.txt")) && message.contains(QStringLiteral("同名文件夹")),
              qPrintable(message));
@@ -141,12 +130,7 @@ void FileSystemFaultsTest::unreadableDraftsRoot()
     writeFile(root + QStringLiteral("/root_meta_info.json"), indexJson({}));
     QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions()));
 
-    QString message;
-    try {
-        draft_folder_from_index(root);
-    } catch (const ExtractionError &error) {
-        message = error.message();
-    }
+    const QString message = failureOf([&] { draft_folder_from_index(root); });
     QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(message.contains(QStringLiteral("无法读取剪映草稿目录")), qPrintable(message));
 }

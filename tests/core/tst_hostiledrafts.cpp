@@ -1,6 +1,5 @@
 #include "draftextraction.h"
 #include "draftsindex.h"
-#include "extractionerror.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -76,12 +75,8 @@ void HostileDraftsTest::cleanup()
 
 void HostileDraftsTest::expectFailureKeepingOutputs(const QString &folder, const QString &message)
 {
-    try {
-        hq_srt(folder);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-    }
+    const QString failure = failureOf([&] { hq_srt(folder); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
     QVERIFY(oldOutputsKept());
     QCOMPARE(QDir().entryList(QDir::Files).size(), 2);
 }

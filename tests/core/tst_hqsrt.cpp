@@ -1,5 +1,4 @@
 #include "draftextraction.h"
-#include "extractionerror.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -186,12 +185,8 @@ void HqSrtTest::failures()
     writeOldOutputs();
     const QString folder = writeDraft(draftFolder(), draft);
 
-    try {
-        hq_srt(folder);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
-    }
+    const QString message = failureOf([&] { hq_srt(folder); });
+    QVERIFY2(message.contains(messagePart), qPrintable(message));
     QVERIFY(oldOutputsKept());
     QCOMPARE(QDir().entryList(QDir::Files).size(), 2); // no temporary file left behind
 }
@@ -248,14 +243,9 @@ void HqSrtTest::unreadableDraftFile()
         QVERIFY(QDir().mkpath(layout == QLatin1String("nested") ? path + QStringLiteral("/draft_content.json") : path));
     }
 
-    try {
-        hq_srt(path);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QDir::toNativeSeparators(m_folder->filePath(draftFile))),
-                 qPrintable(error.message()));
-    }
+    const QString failure = failureOf([&] { hq_srt(path); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
+    QVERIFY2(failure.contains(QDir::toNativeSeparators(m_folder->filePath(draftFile))), qPrintable(failure));
     QVERIFY(oldOutputsKept());
 }
 
@@ -265,12 +255,8 @@ void HqSrtTest::subtitleFileBlockedByAFolder()
     QVERIFY(QDir().mkdir(QStringLiteral("字幕.srt")));
     const QString folder = writeDraft(draftFolder(), twoSubtitleDraft());
 
-    try {
-        hq_srt(folder);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("字幕.srt")), qPrintable(error.message()));
-    }
+    const QString message = failureOf([&] { hq_srt(folder); });
+    QVERIFY2(message.contains(QStringLiteral("字幕.srt")), qPrintable(message));
     // Both files stay as they were: never a new "文本.txt" beside an old "字幕.srt".
     QCOMPARE(readFile(QStringLiteral("文本.txt")), kOldText);
     QVERIFY(QFileInfo(QStringLiteral("字幕.srt")).isDir());

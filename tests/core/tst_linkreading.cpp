@@ -50,8 +50,6 @@ QByteArray templateJson(const QByteArray &id, const QList<QByteArray> &textIds)
 // A draft folder's files, by their paths inside it.
 using DraftFiles = QList<std::pair<QString, QByteArray>>;
 
-const QByteArray kVideo = trackJson("video", {R"({"material_id":"V","target_timerange":{"start":0,"duration":9}})"});
-
 // A clip whose draft holds one subtitle, "内", from 1 s to 3 s.
 const QByteArray kInner = draftWith({trackJson("text", {segmentJson("in", "1000000", "2000000")})}, {materialJson("in", "内")});
 
@@ -120,7 +118,7 @@ void LinkReadingTest::drafts_data()
     QTest::addColumn<QByteArray>("subtitles");
 
     QTest::newRow("a clip's subtitle at its outer time, sorted with the others")
-        << draftWith({kVideo, trackJson("text", {segmentJson("out", "0"), segmentJson("late", "20000000")}),
+        << draftWith({kVideoTrack, trackJson("text", {segmentJson("out", "0"), segmentJson("late", "20000000")}),
                       trackJson("video", {clipSegment("C", "10000000", "5000000")})},
                      {materialJson("out", "外"), materialJson("late", "后")}, {clipMaterial("C", kInner)})
         << true
@@ -215,12 +213,9 @@ void LinkReadingTest::failures()
     ExportChoices choices;
     choices.compat = true;
 
-    try {
-        export_subtitles(writeFiles({{QStringLiteral("draft_content.json"), draft}}), m_output, choices);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
-    }
+    const QString failure
+        = failureOf([&] { export_subtitles(writeFiles({{QStringLiteral("draft_content.json"), draft}}), m_output, choices); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
     QVERIFY(QDir(m_output).isEmpty());
 }
 
@@ -286,13 +281,9 @@ void LinkReadingTest::dayRuleKeptOutsideCompat()
     // not the day rule.
     const QString folder = writeFiles(
         {{QStringLiteral("draft_content.json"),
-          draftWith({kVideo, kVideo, trackJson("text", {segmentJson("A", "90000000000")})}, {materialJson("A", "晚")})}});
-    try {
-        hq_srt(folder, m_output);
-        QFAIL("a subtitle at 25 hours was exported by the window's rules");
-    } catch (const ExtractionError &error) {
-        QCOMPARE(error.message(), over_24_hours_message());
-    }
+          draftWith({kVideoTrack, kVideoTrack, trackJson("text", {segmentJson("A", "90000000000")})}, {materialJson("A", "晚")})}});
+    // A subtitle at 25 hours is not exported by the window's rules.
+    QCOMPARE(failureOf([&] { hq_srt(folder, m_output); }), over_24_hours_message());
     QVERIFY(QDir(m_output).isEmpty());
 
     ExportChoices compat;
@@ -306,7 +297,7 @@ void LinkReadingTest::tracksListedAndChosen()
     const QByteArray text = R"({"id":"t","type":"text","content":"标题"})";
     const QString folder = writeFiles(
         {{QStringLiteral("draft_content.json"),
-          draftWith({trackJson("video", {clipSegment("C", "0", "9000000")}), kVideo,
+          draftWith({trackJson("video", {clipSegment("C", "0", "9000000")}), kVideoTrack,
                      trackJson("text", {segmentJson("a", "5000000"), segmentJson("t", "0")}), trackJson("text", {})},
                     {materialJson("a", "识别"), text}, {clipMaterial("C", kInner)})}});
 

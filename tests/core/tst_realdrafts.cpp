@@ -1,4 +1,3 @@
-#include "extractionerror.h"
 #include "subtitleexport.h"
 #include "testsupport.h"
 
@@ -30,9 +29,7 @@ private:
 
 void RealDraftsTest::initTestCase()
 {
-    m_drafts = realDraftsFolder();
-    if (m_drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    VELLORA_REAL_DRAFTS_OR_SKIP(m_drafts);
 }
 
 void RealDraftsTest::exports_data()
@@ -157,12 +154,9 @@ void RealDraftsTest::encryptedDraftIsNamed()
     for (const bool compat : {false, true}) {
         ExportChoices choices;
         choices.compat = compat;
-        try {
-            export_subtitles(QDir(m_drafts).filePath(QStringLiteral("encrypted-draft")), output.path(), choices);
-            QFAIL("an encrypted draft was exported");
-        } catch (const ExtractionError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("已被较新版本的剪映加密，无法读取")), qPrintable(error.message()));
-        }
+        const QString message = failureOf(
+            [&] { export_subtitles(QDir(m_drafts).filePath(QStringLiteral("encrypted-draft")), output.path(), choices); });
+        QVERIFY2(message.contains(QStringLiteral("已被较新版本的剪映加密，无法读取")), qPrintable(message));
         QVERIFY(QDir(output.path()).isEmpty());
     }
 }

@@ -1,7 +1,9 @@
-#include "extractionerror.h"
 #include "subtitletime.h"
+#include "testsupport.h"
 
 #include <QTest>
+
+using testsupport::failureOf;
 
 class SubtitleTimeTest : public QObject
 {
@@ -64,12 +66,7 @@ void SubtitleTimeTest::refusedTimes()
 {
     QFETCH(qint64, microseconds);
     QFETCH(QString, message);
-    try {
-        get_time(microseconds);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QCOMPARE(error.message(), message);
-    }
+    QCOMPARE(failureOf([&] { get_time(microseconds); }), message);
 }
 
 void SubtitleTimeTest::timeLines_data()
@@ -96,18 +93,10 @@ void SubtitleTimeTest::timeLines()
 
 void SubtitleTimeTest::timeLineReportsTheStartFirst()
 {
-    try {
-        format_time(-5, 86'400'000'000);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QVERIFY2(error.message().contains(QLatin1String("-5")), qPrintable(error.message()));
-    }
-    try {
-        format_time(1'000'000, 86'400'000'000);
-        QFAIL("no failure");
-    } catch (const ExtractionError &error) {
-        QCOMPARE(error.message(), QStringLiteral("暂不支持超过24小时的字幕文件转换"));
-    }
+    const QString message = failureOf([] { format_time(-5, 86'400'000'000); });
+    QVERIFY2(message.contains(QLatin1String("-5")), qPrintable(message));
+    QCOMPARE(failureOf([] { format_time(1'000'000, 86'400'000'000); }),
+             QStringLiteral("暂不支持超过24小时的字幕文件转换"));
 }
 
 QTEST_APPLESS_MAIN(SubtitleTimeTest)

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "extractionerror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +50,16 @@ bool oldOutputsKept(const QString &folder)
         }
     }
     return kept;
+}
+
+QString failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ExtractionError &error) {
+        return error.message();
+    }
+    return QString();
 }
 
 QStringList englishWordsIn(QString message, const QStringList &paths)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ inline const QByteArray kOldSubtitles = "1\n00:00:00,000 --> 00:00:01,000\næ—§å­
 void writeOldOutputs(const QString &folder = QString());
 // Whether both files in `folder` still hold exactly that; a warning names the one that does not.
 bool oldOutputsKept(const QString &folder = QString());
+
+// The message of the ExtractionError that `action` throws; a null text when it throws none.
+QString failureOf(const std::function<void()> &action);
 
 // Words of English in a message meant for the user, once the paths it names (either separator,
 // any case), the program's name and the draft members users look up are taken out: no text of
@@ -60,6 +64,9 @@ QByteArray trackJson(const QByteArray &type, const QList<QByteArray> &segments);
 QByteArray materialJson(const QByteArray &id, const QByteArray &content);
 QByteArray draftOf(const QList<QByteArray> &tracks, const QList<QByteArray> &materials);
 
+// A video track of one clip, as drafts have before their subtitles.
+inline const QByteArray kVideoTrack = trackJson("video", {segmentJson("V", "0", "9000000")});
+
 // One entry of a drafts index as the editor writes it.
 struct IndexEntry
 {
@@ -96,7 +103,7 @@ private:
 QString writeDraft(const QString &folder, const QByteArray &json);
 
 // The folder of drafts saved by real editor versions (VELLORA_REALWORLD overrides it), or an
-// empty text when it is not there; tests then skip, saying why.
+// empty text when it is not there; tests then skip, saying why, with VELLORA_REAL_DRAFTS_OR_SKIP.
 QString realDraftsFolder();
 
 // SRT blocks numbered from 1, one per `lines` entry ("<times>\n<text>").
@@ -106,3 +113,12 @@ QByteArray srt(const QList<QByteArray> &lines);
 QByteArray platformText(QByteArray text);
 
 } // namespace testsupport
+
+// Sets `folder` to the folder of real drafts, or skips the test, saying why, when it is not there.
+#define VELLORA_REAL_DRAFTS_OR_SKIP(folder)                                                                            \
+    do {                                                                                                               \
+        (folder) = testsupport::realDraftsFolder();                                                                    \
+        if ((folder).isEmpty())                                                                                        \
+            QSKIP(                                                                                                     \
+                "../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project"); \
+    } while (false)

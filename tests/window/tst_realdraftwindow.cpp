@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -27,25 +26,21 @@ private:
 
 void RealDraftWindowTest::init()
 {
-    m_drafts = realDraftsFolder();
-    if (m_drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    VELLORA_REAL_DRAFTS_OR_SKIP(m_drafts);
 }
 
 // A CapCut draft whose second track is a video, so only reading it by its links gives its 32
 // subtitles. The path typed is the draft file itself, as users paste it from the file manager.
 void RealDraftWindowTest::manualExportOfARealDraft()
 {
-    const QString drafts = m_drafts;
-    QTemporaryDir work;
-    const QString previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(work.path()));
+    WorkingFolder work;
+    QVERIFY(work.isValid());
     {
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTest::keyClicks(window.lineEdit, QDir(drafts).filePath(QStringLiteral("cc620-json-2tracks/draft_content.json")));
+        QTest::keyClicks(window.lineEdit, QDir(m_drafts).filePath(QStringLiteral("cc620-json-2tracks/draft_content.json")));
         QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
 
         const QString last = QStringLiteral("32\n00:01:57,600 --> 00:02:02,600\n Baby Starfish, splash the sound!");
@@ -53,10 +48,9 @@ void RealDraftWindowTest::manualExportOfARealDraft()
         QVERIFY(window.plainTextEdit->toPlainText().startsWith(
             QStringLiteral("1\n00:00:00,133 --> 00:00:01,400\nTAITETAI\n\n")));
     }
-    QDir::setCurrent(previousFolder);
-    const QByteArray subtitles = readFile(work.filePath(QStringLiteral("字幕.srt")));
-    QCOMPARE(subtitles.count(platformText("\n\n")), 32);
-    QCOMPARE(readFile(work.filePath(QStringLiteral("文本.txt"))).count('\n'), 32);
+    // The window is gone, so its export has ended.
+    QCOMPARE(readFile(QStringLiteral("字幕.srt")).count(platformText("\n\n")), 32);
+    QCOMPARE(readFile(QStringLiteral("文本.txt")).count('\n'), 32);
 }
 
 // A draft with video and music but not one text: the files are written, empty, and the user is
