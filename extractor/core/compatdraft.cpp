@@ -3,6 +3,7 @@
 #include "extractionerror.h"
 #include "json/draftjson.h"
 #include "json/segmenttiming.h"
+#include "json/textlookjson.h"
 #include "jsontext.h"
 #include "subtitletext.h"
 #include "subtitletime.h"
@@ -123,6 +124,7 @@ struct TextSegment
 {
     SubtitleTiming time; // on the top-level timeline, cut to what its clip shows
     std::string_view materialId;
+    simdjson::dom::element object; // the segment, for its look
     DraftScope *scope = nullptr;
     int track = 0; // in the table of text tracks
     size_t trackIndex = 0;
@@ -133,6 +135,7 @@ struct TextSegment
 struct ContentSlot
 {
     std::string_view content;
+    simdjson::dom::element object; // the material, for its look
     const DraftScope *scope = nullptr;
     size_t material = 0;
     bool speechCaption = false;
@@ -194,7 +197,8 @@ public:
         std::stable_sort(m_segments.begin(), m_segments.end(),
                          [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
         pairContents();
-        return {entries(), std::move(m_tracks)};
+        std::vector<SubtitleEntry> read = entries();
+        return {std::move(read), std::move(m_tracks), std::move(m_looks)};
     }
 
 private:
@@ -226,6 +230,7 @@ private:
             const simdjson::dom::object segment = m_draft.object(element, segmentPlace);
             enterClips(scope, segment, segmentPlace, number);
             TextSegment text;
+            text.object = element;
             text.scope = &scope;
             text.track = textTrack;
             text.trackIndex = trackIndex;
@@ -416,6 +421,7 @@ private:
             const simdjson::dom::object material = place->second.material.get_object().value();
             ContentSlot content;
             content.content = m_draft.stringAt(material, materialPlace.member(draft_member::kContent));
+            content.object = place->second.material;
             content.scope = &scope;
             content.material = place->second.first;
             std::string_view type;
@@ -509,7 +515,13 @@ private:
                 ++track.speechCaptions;
             else
                 ++track.otherTexts;
-            entries.push_back({segment.time, std::move(text), segment.track});
+            SubtitleEntry subtitle{segment.time, std::move(text), segment.track};
+            if (m_reading.looks && first < end) {
+                const ContentSlot &slot = m_slots[m_slotRefs[first]];
+                subtitle.look = int(m_looks.size());
+                m_looks.push_back(text_look_of(slot.object, segment.object, slot.content));
+            }
+            entries.push_back(std::move(subtitle));
         }
         return entries;
     }
@@ -519,6 +531,7 @@ private:
     std::vector<std::unique_ptr<DraftScope>> m_scopes;
     std::vector<TextSegment> m_segments;
     std::vector<TextTrack> m_tracks;
+    std::vector<TextLook> m_looks;
     QHash<QString, int> m_trackByNumber;
 
     std::vector<ContentSlot> m_slots;

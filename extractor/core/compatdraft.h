@@ -1,6 +1,7 @@
 #pragma once
 
 #include "subtitleentry.h"
+#include "textlook.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,7 @@ struct LinkReading
 {
     bool dayLimit = false; // refuse subtitles of 24 hours or more, the window's rule
     QStringList tracks;    // the numbers of the tracks to read, as TextTrack::number; empty: all
+    bool looks = false;    // read how each subtitle looks, for styled formats
 };
 
 // A draft read by its links.
@@ -34,6 +36,7 @@ struct LinkedDraft
 {
     std::vector<SubtitleEntry> entries; // ordered by start; each knows its track
     std::vector<TextTrack> tracks;      // every text track, in the order of the draft
+    std::vector<TextLook> looks;        // with LinkReading::looks: one per entry
 };
 
 // Drafts as current editors write them, read with graceful fallbacks where the window's rules

@@ -120,6 +120,9 @@ std::vector<SubtitleEntry> bilingual_entries(std::vector<SubtitleEntry> entries,
         if (partner == entries.size())
             continue;
         merged[partner] = true;
+        entry.partnerAt = entry.text.size() + 1;
+        entry.partnerTrack = entries[partner].track;
+        entry.partnerLook = entries[partner].look;
         entry.text += QLatin1Char('\n') + entries[partner].text;
     }
     std::vector<SubtitleEntry> result;

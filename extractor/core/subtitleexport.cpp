@@ -23,6 +23,8 @@ struct ReadSubtitles
     std::vector<SubtitleEntry> entries;
     std::vector<QString> texts;     // the lines of "文本.txt"
     std::vector<TextTrack> tracks;  // read by links: what SubtitleEntry::track indexes
+    std::vector<TextLook> looks;    // read for styled formats: what SubtitleEntry::look indexes
+    QSize canvas;
 };
 
 class OutputFiles
@@ -129,15 +131,30 @@ qint64 frameOf(const JsonDocument &document)
     return qint64(std::llround(1e6 / fps));
 }
 
+// The draft's canvas in pixels; the editor's default where the draft gives none.
+QSize canvasOf(const JsonDocument &document)
+{
+    double width = 0;
+    double height = 0;
+    const auto canvas = document.root()[draft_member::kCanvasConfig];
+    if (canvas[draft_member::kWidth].get_double().get(width) != simdjson::SUCCESS
+        || canvas[draft_member::kHeight].get_double().get(height) != simdjson::SUCCESS || !(width >= 16 && height >= 16)
+        || width > 16384 || height > 16384)
+        return QSize(1920, 1080);
+    return QSize(int(width), int(height));
+}
+
 ReadSubtitles readByLinks(const JsonDocument &document, const ExportChoices &choices)
 {
     LinkReading reading;
     reading.dayLimit = !choices.compat;
     reading.tracks = choices.tracks;
+    reading.looks = choices.styled();
     LinkedDraft draft = linked_draft_of(document, reading);
     ReadSubtitles read;
     read.entries = std::move(draft.entries);
     read.tracks = std::move(draft.tracks);
+    read.looks = std::move(draft.looks);
     if (choices.stripEndPunctuation) {
         for (SubtitleEntry &entry : read.entries)
             entry.text = without_end_punctuation(entry.text);
@@ -156,6 +173,7 @@ ReadSubtitles readSubtitles(const JsonDocument &document, bool byLinks, const Ex
 {
     ReadSubtitles read = byLinks ? readByLinks(document, choices)
                                  : readPositional(positional_draft_of(document), document, outputs);
+    read.canvas = canvasOf(document);
     if (!byLinks && choices.stripEndPunctuation) {
         for (SubtitleEntry &entry : read.entries)
             entry.text = without_end_punctuation(entry.text);
@@ -193,7 +211,7 @@ void addTrackSets(const ReadSubtitles &read, OutputFiles &outputs)
         if (entries.empty())
             continue;
         const QStringList blocks = srt_blocks(entries);
-        outputs.addSet({entries, blocks, texts}, read.tracks[track].number);
+        outputs.addSet({entries, blocks, texts, read.tracks, read.looks, read.canvas}, read.tracks[track].number);
     }
 }
 
@@ -238,6 +256,21 @@ TimelineFile timelineOf(const QString &path)
 
 } // namespace
 
+bool ExportChoices::byTracks() const
+{
+    return !tracks.isEmpty() || splitTracks || !bilingual.isEmpty() || styled();
+}
+
+bool ExportChoices::styled() const
+{
+    for (const QString &name : formats) {
+        const SubtitleFormat *format = subtitle_format_named(name);
+        if (format && format->styled)
+            return true;
+    }
+    return false;
+}
+
 bool draft_folder_exists(const QString &draftFolder)
 {
     return !draftFolder.isEmpty() && QFileInfo::exists(draftFolder);
@@ -257,7 +290,7 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     if (choices.splitTracks)
         addTrackSets(read, outputs);
     else
-        outputs.addSet({read.entries, result.blocks, read.texts});
+        outputs.addSet({read.entries, result.blocks, read.texts, read.tracks, read.looks, read.canvas});
     outputs.write();
     result.noSubtitles = outputs.emptyWarning(read);
     return result;

@@ -26,8 +26,10 @@ struct ExportChoices
 
     TextFileStyle style;
 
-    // Whether the choices need the draft's tracks, and so its reading by links.
-    bool byTracks() const { return !tracks.isEmpty() || splitTracks || !bilingual.isEmpty(); }
+    // Whether the choices need the draft's tracks or looks, and so its reading by links.
+    bool byTracks() const;
+    // Whether a chosen format shows the draft's looks.
+    bool styled() const;
 };
 
 // What an export wrote, for its front end.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "compatdraft.h"
 #include "subtitleentry.h"
+#include "textlook.h"
 
 #include <QByteArray>
 #include <QLatin1String>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +31,11 @@ struct FormatInput
     const std::vector<SubtitleEntry> &entries;
     const QStringList &srtBlocks;      // srt_blocks(entries), made once for standard output too
     const std::vector<QString> &texts; // the lines of "文本.txt"
+    // For styled formats: the text tracks that SubtitleEntry::track indexes, the looks that
+    // SubtitleEntry::look indexes, and the canvas in pixels.
+    const std::vector<TextTrack> &tracks;
+    const std::vector<TextLook> &looks;
+    QSize canvas;
 };
 
 // One kind of output file. Adding a format is one row of subtitle_formats() and its writer.
@@ -38,12 +46,20 @@ struct SubtitleFormat
     const char *description; // UTF-8, for the usage text
     bool windowFile;         // written by the window, and by vellora-cli without --format
     bool timed;              // holds times, so that --offset changes it
+    bool styled;             // shows the draft's looks, so the draft is read by its links
     QByteArray (*write)(const FormatInput &input);
 
     QString file() const { return QString::fromUtf8(fileName); }
     // The file of one text track's set, "字幕.2.srt", for exports split by track.
     QString fileOfTrack(const QString &trackNumber) const;
 };
+
+// A whole Advanced SubStation Alpha (v4.00+) file: one style per track and look, each subtitle
+// at its place on the canvas, a bilingual cue as two events on two layers.
+QByteArray ass_file(const FormatInput &input);
+
+// The editor's text size unit in pixels of `canvas`.
+double editor_size_in_pixels(double size, QSize canvas);
 
 // Every format, in the order their files are written.
 const std::vector<SubtitleFormat> &subtitle_formats();

@@ -23,6 +23,9 @@ constexpr const char *kDrafts = "drafts"; // compound clips, each holding a whol
 constexpr const char *kDraft = "draft";
 constexpr const char *kName = "name";
 constexpr const char *kFps = "fps";
+constexpr const char *kCanvasConfig = "canvas_config";
+constexpr const char *kWidth = "width";
+constexpr const char *kHeight = "height";
 constexpr const char *kId = "id";
 constexpr const char *kContent = "content";
 } // namespace draft_member

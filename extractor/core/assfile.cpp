@@ -1,0 +1,194 @@
+#include "subtitleformats.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+// Advanced SubStation Alpha, as libass (mpv, ffmpeg's subtitles filter, VLC) and Aegisub read it.
+
+namespace {
+
+const QString kDefaultFont = QStringLiteral("Microsoft YaHei"); // what Chinese Windows shows text in
+
+// &HAABBGGRR, where AA = 00 is opaque.
+QString assColor(quint32 rgb, double alpha)
+{
+    const quint32 transparency = quint32(std::lround((1 - std::clamp(alpha, 0.0, 1.0)) * 255));
+    const quint32 bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    return QStringLiteral("&H%1%2").arg(transparency, 2, 16, QLatin1Char('0')).arg(bgr, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+// A style line for `look`, without its name: everything but the place.
+QString styleFields(const TextLook &look, QSize canvas)
+{
+    const double fontSize = editor_size_in_pixels(look.size, canvas) * look.scaleY;
+    const double outline = look.border ? look.borderWidth * fontSize : 0;
+    const double shadow = look.shadow ? look.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0 : 0;
+    const QString primary = assColor(look.color, look.alpha);
+    return QStringList{
+        look.font.isEmpty() ? kDefaultFont : QString(look.font).remove(QLatin1Char(',')), // Fontname
+        number(fontSize),
+        primary, // PrimaryColour
+        primary, // SecondaryColour: karaoke only
+        assColor(look.borderColor, look.border ? look.borderAlpha : 0),
+        assColor(look.shadowColor, look.shadow ? look.shadowAlpha : 0),
+        look.bold ? QStringLiteral("-1") : QStringLiteral("0"),
+        look.italic ? QStringLiteral("-1") : QStringLiteral("0"),
+        QStringLiteral("0"), // Underline
+        QStringLiteral("0"), // StrikeOut
+        number(100 * look.scaleX / look.scaleY),
+        QStringLiteral("100"), // ScaleY: already in the size
+        QStringLiteral("0"),   // Spacing
+        QStringLiteral("0"),   // Angle
+        QStringLiteral("1"),   // BorderStyle: outline and shadow
+        number(outline),
+        number(shadow),
+        QStringLiteral("5"), // Alignment: every event places its own box by its centre
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("1"), // Encoding
+    }.join(QLatin1Char(','));
+}
+
+// H:MM:SS.cc, cut to centiseconds.
+QString assTime(qint64 microseconds)
+{
+    const qint64 centiseconds = microseconds / 10'000;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(centiseconds / 360'000)
+        .arg(centiseconds / 6'000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(centiseconds / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(centiseconds % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The text as ASS shows it literally: braces would open override blocks and a backslash could
+// start an escape, so they are escaped (a backslash keeps an invisible word joiner after it).
+QString assText(QStringView text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            escaped += QStringLiteral("\\\u2060");
+        else if (c == QLatin1Char('{'))
+            escaped += QStringLiteral("\\{");
+        else if (c == QLatin1Char('}'))
+            escaped += QStringLiteral("\\}");
+        else if (c == QLatin1Char('\n'))
+            escaped += QStringLiteral("\\N");
+        else if (c != QLatin1Char('\r'))
+            escaped += c;
+    }
+    return escaped;
+}
+
+// The styles of an export: one per track and look, named after both.
+class Styles
+{
+public:
+    explicit Styles(QSize canvas)
+        : m_canvas(canvas)
+    {
+    }
+
+    QString nameOf(const FormatInput &input, int track, int look)
+    {
+        const QString fields = look >= 0 ? styleFields(input.looks[size_t(look)], m_canvas) : styleFields(TextLook(), m_canvas);
+        const QString trackName = track >= 0 ? QStringLiteral("轨道%1").arg(input.tracks[size_t(track)].number)
+                                             : QStringLiteral("字幕");
+        const QString key = trackName + QLatin1Char('\n') + fields;
+        const auto known = m_names.constFind(key);
+        if (known != m_names.constEnd())
+            return *known;
+        const int count = ++m_countOfTrack[trackName];
+        const QString name = count == 1 ? trackName : QStringLiteral("%1 样式%2").arg(trackName).arg(count);
+        m_names.insert(key, name);
+        m_lines += QStringLiteral("Style: %1,%2\n").arg(name, fields);
+        return name;
+    }
+
+    const QString &lines() const { return m_lines; }
+
+private:
+    QSize m_canvas;
+    QHash<QString, QString> m_names;
+    QHash<QString, int> m_countOfTrack;
+    QString m_lines;
+};
+
+// The place of a look's text box: its centre in canvas pixels.
+QString place(const FormatInput &input, int look, const char *anchor)
+{
+    const TextLook shown = look >= 0 ? input.looks[size_t(look)] : TextLook();
+    const double x = input.canvas.width() / 2.0 * (1 + shown.x);
+    const double y = input.canvas.height() / 2.0 * (1 - shown.y);
+    QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));
+    if (shown.shadow) {
+        const double distance = shown.shadowDistance * std::min(input.canvas.width(), input.canvas.height()) / 1080.0;
+        const double angle = shown.shadowAngle * std::acos(-1.0) / 180;
+        tags += QStringLiteral("\\xshad%1\\yshad%2").arg(number(distance * std::cos(angle)), number(-distance * std::sin(angle)));
+    }
+    return tags + QLatin1Char('}');
+}
+
+} // namespace
+
+double editor_size_in_pixels(double size, QSize canvas)
+{
+    // Worked out from a bilingual draft whose lines the user stacked edge to edge (README, "The
+    // look in 字幕.ass"): one unit is 1/194 of the canvas's shorter side.
+    return size * std::min(canvas.width(), canvas.height()) / 194.0;
+}
+
+QByteArray ass_file(const FormatInput &input)
+{
+    Styles styles(input.canvas);
+    QString events;
+    for (const SubtitleEntry &entry : input.entries) {
+        const QString times = assTime(entry.time.start) + QLatin1Char(',') + assTime(entry.time.end);
+        if (entry.partnerAt < 0) {
+            events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
+                          .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, "an5"),
+                               assText(entry.text));
+            continue;
+        }
+        // A bilingual pair meets at the first text's place: the first above, its partner below,
+        // each on its own layer with its own style, so no player can swap or stack them.
+        const QStringView text(entry.text);
+        events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
+                      .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, "an2"),
+                           assText(text.left(entry.partnerAt - 1)));
+        events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
+                      .arg(times, styles.nameOf(input, entry.partnerTrack, entry.partnerLook), place(input, entry.look, "an8"),
+                           assText(text.mid(entry.partnerAt)));
+    }
+
+    QString file = QStringLiteral("[Script Info]\n"
+                                  "; 由 Vellora 从剪映草稿导出\n"
+                                  "ScriptType: v4.00+\n"
+                                  "PlayResX: %1\n"
+                                  "PlayResY: %2\n"
+                                  "ScaledBorderAndShadow: yes\n"
+                                  "WrapStyle: 2\n"
+                                  "YCbCr Matrix: None\n"
+                                  "\n"
+                                  "[V4+ Styles]\n"
+                                  "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+                                  "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+                                  "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n")
+                       .arg(input.canvas.width())
+                       .arg(input.canvas.height());
+    file += styles.lines();
+    file += QStringLiteral("\n[Events]\n"
+                           "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
+    file += events;
+    return file.toUtf8();
+}
