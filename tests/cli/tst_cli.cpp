@@ -186,7 +186,7 @@ void CliTest::usageErrors_data()
     QTest::newRow("--list with an output folder") << args({"--list", "-o", "."}) << "--list 只列出草稿，不能与 --output-dir 一起使用";
     QTest::newRow("--list with --compat") << args({"--list", "--compat"}) << "--list 只列出草稿，不能与 --compat 一起使用";
     QTest::newRow("--list with --format") << args({"--list", "--format", "srt"}) << "--list 只列出草稿，不能与 --format 一起使用";
-    QTest::newRow("unknown format") << args({"--format", "docx", "草稿"}) << "不支持的格式“docx”：--format 只能是 txt、srt 或 vtt";
+    QTest::newRow("unknown format") << args({"--format", "docx", "草稿"}) << "不支持的格式“docx”：--format 只能是 txt、srt、vtt 或 ass";
     QTest::newRow("bilingual one track") << args({"--bilingual", "2", "草稿"})
                                          << "--bilingual 的值“2”不是两个轨道编号：请写 --list-tracks 列出的两个编号，例如 1,2";
     QTest::newRow("bilingual same track") << args({"--bilingual", "2,2", "草稿"}) << "--bilingual 需要两条不同的轨道，“2,2”两次写了同一条";

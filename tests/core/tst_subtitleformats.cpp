@@ -18,6 +18,9 @@ private slots:
     void webvttCueTexts_data();
     void webvttCueTexts();
     void textLines();
+    void assEvents_data();
+    void assEvents();
+    void assStyles();
 };
 
 void SubtitleFormatsTest::timestamps_data()
@@ -81,6 +84,84 @@ void SubtitleFormatsTest::textLines()
 {
     QCOMPARE(text_lines({QStringLiteral("一"), QString(), QStringLiteral("二\n三")}), QByteArray("一\n\n二\n三\n"));
     QCOMPARE(text_lines({}), QByteArray());
+}
+
+// The events of a one-subtitle ASS file, without its header and styles.
+QByteArray assEventsOf(const SubtitleEntry &entry, const std::vector<TextLook> &looks, QSize canvas = QSize(1920, 1080))
+{
+    const std::vector<SubtitleEntry> entries{entry};
+    const QStringList blocks = srt_blocks(entries);
+    const std::vector<QString> texts;
+    const std::vector<TextTrack> tracks{{QStringLiteral("2")}, {QStringLiteral("1.8")}};
+    const QByteArray file = ass_file({entries, blocks, texts, tracks, looks, canvas});
+    return file.mid(file.indexOf("Dialogue:"));
+}
+
+void SubtitleFormatsTest::assEvents_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<QString>("event");
+
+    QTest::newRow("times cut to centiseconds") << QStringLiteral("你好") << qint64(1'239'999) << qint64(kHour * 25 + 9'999)
+                                               << QStringLiteral("0:00:01.23,25:00:00.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}你好");
+    QTest::newRow("braces and backslashes stay text")
+        << QStringLiteral("{\\b1}a\\nb}") << qint64(0) << qint64(10'000)
+        << QString::fromUtf8("0:00:00.00,0:00:00.01,轨道2,,0,0,0,,{\\an5\\pos(960,540)}\\{\\\u2060b1\\}a\\\u2060nb\\}");
+    QTest::newRow("the editor's line breaks kept") << QStringLiteral("第一行\r\n第二行") << qint64(0) << qint64(10'000)
+                                                   << QStringLiteral("0:00:00.00,0:00:00.01,轨道2,,0,0,0,,{\\an5\\pos(960,540)}第一行\\N第二行");
+}
+
+void SubtitleFormatsTest::assEvents()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    QFETCH(QString, event);
+    SubtitleEntry entry{{start, end}, text, 0, 0};
+    QCOMPARE(QString::fromUtf8(assEventsOf(entry, {TextLook()})), QStringLiteral("Dialogue: 0,") + event + QLatin1Char('\n'));
+}
+
+void SubtitleFormatsTest::assStyles()
+{
+    TextLook chinese;
+    chinese.font = QStringLiteral("得意黑");
+    chinese.color = 0x112233;
+    chinese.alpha = 0.5;
+    chinese.border = true;
+    chinese.borderColor = 0xFFFFFF;
+    chinese.borderWidth = 0.1;
+    chinese.scaleX = chinese.scaleY = 0.9;
+    chinese.y = -0.75; // a quarter of the canvas above its bottom edge
+    TextLook english = chinese;
+    english.scaleX = english.scaleY = 0.5;
+    english.border = false;
+    english.y = 0.5;
+
+    SubtitleEntry pair{{0, 1'000'000}, QStringLiteral("你好\nHello"), 0, 0};
+    pair.partnerAt = 3;
+    pair.partnerTrack = 1;
+    pair.partnerLook = 1;
+    const std::vector<SubtitleEntry> entries{pair};
+    const QStringList blocks = srt_blocks(entries);
+    const std::vector<QString> texts;
+    const std::vector<TextTrack> tracks{{QStringLiteral("2")}, {QStringLiteral("1.8")}};
+    const QString file = QString::fromUtf8(ass_file({entries, blocks, texts, tracks, {chinese, english}, QSize(1080, 1920)}));
+
+    QVERIFY2(file.contains(QStringLiteral("\nPlayResX: 1080\nPlayResY: 1920\n")), qPrintable(file));
+    // Sizes follow the canvas's shorter side and the clip's scale; colours are &HAABBGGRR with
+    // the alpha turned round; the outline is a share of the letter size.
+    const double chineseSize = editor_size_in_pixels(15, QSize(1080, 1920)) * 0.9;
+    QCOMPARE(editor_size_in_pixels(15, QSize(1080, 1920)), editor_size_in_pixels(15, QSize(1920, 1080)));
+    QVERIFY2(file.contains(QStringLiteral("Style: 轨道2,得意黑,%1,&H80332211,&H80332211,&H00FFFFFF,&HFF000000,0,0,0,0,100,100,0,0,1,%2,0,5,0,0,0,1\n")
+                               .arg(QString::number(chineseSize, 'f', 2), QString::number(chineseSize * 0.1, 'f', 2))),
+             qPrintable(file));
+    QVERIFY2(file.contains(QStringLiteral("Style: 轨道1.8,得意黑,")), qPrintable(file));
+    // The pair meets at the first text's place, the first above on the upper layer.
+    QVERIFY2(file.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an2\\pos(540,1680)}你好\n"
+                                          "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an8\\pos(540,1680)}Hello\n")),
+             qPrintable(file));
 }
 
 QTEST_GUILESS_MAIN(SubtitleFormatsTest)
