@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <cstdlib>
+
 using namespace testsupport;
 
 namespace {
@@ -39,29 +42,30 @@ ProbedFile probe(const QString &ffprobe, const QString &file)
 {
     QProcess process;
     process.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                            QStringLiteral("packet=pts,duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                            QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
                             file});
     ProbedFile probed;
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         probed.error = QString::fromUtf8(process.readAllStandardError());
         return probed;
     }
-    // Subtitle streams are timed in milliseconds; a packet line is "pts,duration[,side data]".
+    // A packet line is "seconds,seconds[,side data]", in the stream's own time base (milliseconds
+    // for SRT and WebVTT, centiseconds for ASS), which six decimals hold exactly.
     for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(',');
         if (fields.size() < 2 || fields[0].isEmpty())
             continue;
-        const qint64 start = fields[0].toLongLong();
-        probed.cues.append({start, start + fields[1].toLongLong()});
+        const qint64 start = std::llround(fields[0].toDouble() * 1000);
+        probed.cues.append({start, start + std::llround(fields[1].toDouble() * 1000)});
     }
     probed.ok = true;
     return probed;
 }
 
-// Our own cues, from the SRT blocks on standard output, as a player keeps them: ffmpeg drops a
-// cue that repeats the one before it exactly (times and text), as two text tracks of a real
-// draft do.
-QVector<CueTime> cuesOf(const QByteArray &srt)
+// Our own cues, from the SRT blocks on standard output. With `withoutRepeats`, as ffmpeg's SRT and
+// WebVTT readers keep them: they drop a cue that repeats the one before it exactly (times and
+// text), as two text tracks of a real draft do.
+QVector<CueTime> cuesOf(const QByteArray &srt, bool withoutRepeats)
 {
     static const QRegularExpression block(
         QStringLiteral("^\\d+\\n(\\d+):(\\d\\d):(\\d\\d),(\\d{3}) --> (\\d+):(\\d\\d):(\\d\\d),(\\d{3})\\n(.*?)\\n\\n"),
@@ -78,7 +82,7 @@ QVector<CueTime> cuesOf(const QByteArray &srt)
                 + time.captured(first + 3).toLongLong();
         };
         const CueTime cue{ms(1), ms(5)};
-        if (!cues.isEmpty() && cues.last() == cue && previousText == time.captured(9))
+        if (withoutRepeats && !cues.isEmpty() && cues.last() == cue && previousText == time.captured(9))
             continue;
         cues.append(cue);
         previousText = time.captured(9);
@@ -96,10 +100,13 @@ private slots:
     void initTestCase();
     void realDraftsAsPlayersRead_data();
     void realDraftsAsPlayersRead();
+    void bilingualAssAsDrawn_data();
+    void bilingualAssAsDrawn();
 
 private:
     QString m_drafts;
     QString m_ffprobe;
+    QString m_ffmpeg;
 };
 
 void CliPlayersTest::initTestCase()
@@ -110,6 +117,7 @@ void CliPlayersTest::initTestCase()
     m_ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     if (m_ffprobe.isEmpty())
         QSKIP("ffprobe (Debian's ffmpeg package) is not installed, so no real player can read the files");
+    m_ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
 void CliPlayersTest::realDraftsAsPlayersRead_data()
@@ -139,19 +147,110 @@ void CliPlayersTest::realDraftsAsPlayersRead()
 
     const CliRun run = runCli(options + QStringList{QStringLiteral("--format"), QStringLiteral("srt"),
                                                     QStringLiteral("--format"), QStringLiteral("vtt"),
+                                                    QStringLiteral("--format"), QStringLiteral("ass"),
                                                     QStringLiteral("-o"), out.path(), QDir(m_drafts).filePath(draft)},
                               out.path());
     QCOMPARE(run.exitCode, 0);
-    const QVector<CueTime> ours = cuesOf(run.out);
-    QVERIFY(!ours.isEmpty());
+    QVERIFY(!cuesOf(run.out, false).isEmpty());
 
-    for (const QString &file : {QStringLiteral("字幕.srt"), QStringLiteral("字幕.vtt")}) {
+    // A bilingual cue is two events in ASS, one a line.
+    QStringList files{QStringLiteral("字幕.srt"), QStringLiteral("字幕.vtt")};
+    if (!options.contains(QStringLiteral("--bilingual")))
+        files.append(QStringLiteral("字幕.ass"));
+    for (const QString &file : files) {
         const ProbedFile probed = probe(m_ffprobe, QDir(out.path()).filePath(file));
         QVERIFY2(probed.ok, qPrintable(file + QStringLiteral(": ") + probed.error));
+        // ASS times are centiseconds, ours cut to them.
+        const bool ass = file.endsWith(QLatin1String(".ass"));
+        const QVector<CueTime> ours = cuesOf(run.out, !ass);
+        const qint64 unit = ass ? 10 : 1;
+        const auto cut = [unit](CueTime cue) { return CueTime{cue.start / unit * unit, cue.end / unit * unit}; };
         QCOMPARE(probed.cues.size(), ours.size());
-        QCOMPARE(probed.cues.first(), ours.first());
-        QCOMPARE(probed.cues.last(), ours.last());
+        QCOMPARE(probed.cues.first(), cut(ours.first()));
+        QCOMPARE(probed.cues.last(), cut(ours.last()));
     }
+}
+
+void CliPlayersTest::bilingualAssAsDrawn_data()
+{
+    QTest::addColumn<QString>("tracks");
+    QTest::addColumn<bool>("chineseFirst");
+    QTest::addColumn<double>("place"); // the first track's clip.transform y, in pixels from the top
+
+    // 1080 / 2 × (1 + 0.7546…) and 1080 / 2 × (1 + 0.8629…)
+    QTest::newRow("Chinese above English") << QStringLiteral("1.8,1.9") << true << 947.5;
+    QTest::newRow("English above Chinese") << QStringLiteral("1.9,1.8") << false << 1006.0;
+}
+
+// One frame of a bilingual 字幕.ass drawn by libass (ffmpeg's subtitles filter) over a blank video
+// of the canvas: the two lines in the order asked, in the draft's colour, at the draft's place.
+void CliPlayersTest::bilingualAssAsDrawn()
+{
+    QFETCH(QString, tracks);
+    QFETCH(bool, chineseFirst);
+    QFETCH(double, place);
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg (Debian's ffmpeg package, with libass) is not installed, so no player can draw the file");
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const CliRun run = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--bilingual"), tracks,
+                               QStringLiteral("-o"), out.path(), QDir(m_drafts).filePath(QStringLiteral("jy830-subdraft-compound"))},
+                              out.path());
+    QCOMPARE(run.exitCode, 0);
+
+    // The draft's canvas is 1920×1080; at 0.5 s only the first pair and a small title at the top
+    // right are shown. The Chinese line (size 15, scale 0.9) is taller than the English one (0.5).
+    const int width = 1920;
+    const int height = 1080;
+    QProcess ffmpeg;
+    ffmpeg.setWorkingDirectory(out.path()); // the file by a bare name: filter arguments have their own escapes
+    ffmpeg.start(m_ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                            QStringLiteral("-i"), QStringLiteral("color=c=0x336699:s=%1x%2:d=1").arg(width).arg(height),
+                            QStringLiteral("-vf"), QStringLiteral("subtitles=字幕.ass"), QStringLiteral("-ss"),
+                            QStringLiteral("0.5"), QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                            QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")});
+    QVERIFY(ffmpeg.waitForFinished(60'000));
+    const QByteArray frame = ffmpeg.readAllStandardOutput();
+    QVERIFY2(frame.size() == width * height * 3, ffmpeg.readAllStandardError().constData());
+
+    // Pixels in the draft's text colour (text_color #171616), in the lower half of the frame.
+    const auto isText = [&](int x, int y) {
+        const auto *pixel = reinterpret_cast<const uchar *>(frame.constData()) + (size_t(y) * width + x) * 3;
+        return std::abs(pixel[0] - 0x17) + std::abs(pixel[1] - 0x16) + std::abs(pixel[2] - 0x16) <= 24;
+    };
+    QVector<int> rows;
+    int left = width;
+    int right = -1;
+    for (int y = height / 2; y < height; ++y) {
+        bool any = false;
+        for (int x = 0; x < width; ++x) {
+            if (isText(x, y)) {
+                any = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (any)
+            rows.append(y);
+    }
+    QVERIFY2(rows.size() > 40, "no text drawn in the draft's colour");
+    // Two bands of rows: the two lines.
+    int split = -1;
+    for (int i = 1; i < rows.size(); ++i) {
+        if (rows[i] - rows[i - 1] > 2) {
+            QVERIFY2(split < 0, "more than two lines drawn");
+            split = i;
+        }
+    }
+    QVERIFY2(split > 0, "the two lines touch or only one is drawn");
+    const int upperHeight = rows[split - 1] - rows.first();
+    const int lowerHeight = rows.last() - rows[split];
+    QCOMPARE(upperHeight > lowerHeight, chineseFirst);
+
+    // They meet at the first track's place; x 0 is the middle. Within 2 % of the canvas.
+    const double meeting = (rows[split - 1] + rows[split]) / 2.0;
+    QVERIFY2(std::abs(meeting - place) <= height * 0.02, qPrintable(QString::number(meeting)));
+    QVERIFY2(std::abs((left + right) / 2.0 - width / 2.0) <= width * 0.02, qPrintable(QString::number((left + right) / 2.0)));
 }
 
 QTEST_GUILESS_MAIN(CliPlayersTest)
