@@ -4,6 +4,7 @@
 #include "draftsindex.h"
 #include "extractionerror.h"
 #include "jsontext.h"
+#include "subtitleexport.h"
 #include "subtitletext.h"
 
 #include <QDir>
@@ -111,6 +112,18 @@ void fuzz_draft_file(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     Workspace::write(QDir(space.draftFolder()).filePath(QStringLiteral("draft_content.json")), bytes);
     exportChecked(space, space.draftFolder());
+
+    // Read with looks, every track, bilingual pairs and one set per track: a message or files.
+    ExportChoices styled;
+    styled.formats = QStringList{QStringLiteral("ass"), QStringLiteral("srt")};
+    styled.bilingual = QStringList{QStringLiteral("1"), QStringLiteral("2")};
+    styled.splitTracks = true;
+    try {
+        export_subtitles(space.draftFolder(), space.outFolder(), styled);
+    } catch (const ExtractionError &error) {
+        if (error.message().isEmpty())
+            broken("a styled export failed without a message");
+    }
 
     // The same bytes as the project.json that names a draft's main timeline.
     Workspace::write(space.projectFile(), bytes);

@@ -124,12 +124,14 @@ private:
     QString m_lines;
 };
 
-// The place of a look's text box: its centre in canvas pixels.
-QString place(const FormatInput &input, int look, const char *anchor)
+// The tags that place a text: `anchor` of its box at the centre of `placed`'s box, in canvas
+// pixels, and the direction of its own look's shadow.
+QString place(const FormatInput &input, int placed, int look, const char *anchor)
 {
+    const TextLook box = placed >= 0 ? input.looks[size_t(placed)] : TextLook();
     const TextLook shown = look >= 0 ? input.looks[size_t(look)] : TextLook();
-    const double x = input.canvas.width() / 2.0 * (1 + shown.x);
-    const double y = input.canvas.height() / 2.0 * (1 - shown.y);
+    const double x = input.canvas.width() / 2.0 * (1 + box.x);
+    const double y = input.canvas.height() / 2.0 * (1 - box.y);
     QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));
     if (shown.shadow) {
         const double distance = shown.shadowDistance * std::min(input.canvas.width(), input.canvas.height()) / 1080.0;
@@ -156,7 +158,7 @@ QByteArray ass_file(const FormatInput &input)
         const QString times = assTime(entry.time.start) + QLatin1Char(',') + assTime(entry.time.end);
         if (entry.partnerAt < 0) {
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, "an5"),
+                          .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, entry.look, "an5"),
                                assText(entry.text));
             continue;
         }
@@ -164,10 +166,10 @@ QByteArray ass_file(const FormatInput &input)
         // each on its own layer with its own style, so no player can swap or stack them.
         const QStringView text(entry.text);
         events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, "an2"),
+                      .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, entry.look, "an2"),
                            assText(text.left(entry.partnerAt - 1)));
         events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(input, entry.partnerTrack, entry.partnerLook), place(input, entry.look, "an8"),
+                      .arg(times, styles.nameOf(input, entry.partnerTrack, entry.partnerLook), place(input, entry.look, entry.partnerLook, "an8"),
                            assText(text.mid(entry.partnerAt)));
     }
 
