@@ -1,7 +1,6 @@
 #include "subtitleformats.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +19,15 @@ QString assColor(quint32 rgb, double alpha)
     return QStringLiteral("&H%1%2").arg(transparency, 2, 16, QLatin1Char('0')).arg(bgr, 6, 16, QLatin1Char('0')).toUpper();
 }
 
+// Two decimals at most, without trailing zeros: "41.75", "960", "3.5".
 QString number(double value)
 {
-    return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 // A style line for `look`, without its name: everything but the place.
@@ -101,7 +106,30 @@ public:
 
     QString nameOf(const FormatInput &input, int track, int look)
     {
-        const QString fields = look >= 0 ? styleFields(input.looks[size_t(look)], m_canvas) : styleFields(TextLook(), m_canvas);
+        // Neighbouring subtitles mostly share a look: spare formatting the same style again.
+        const TextLook &shown = look >= 0 ? input.looks[size_t(look)] : m_defaultLook;
+        if (track == m_lastTrack && m_lastLook && sameStyle(*m_lastLook, shown))
+            return m_lastName;
+        m_lastTrack = track;
+        m_lastLook = &shown;
+        m_lastName = named(input, track, styleFields(shown, m_canvas));
+        return m_lastName;
+    }
+
+    const QString &lines() const { return m_lines; }
+
+private:
+    // Whether two looks give one style: all but the place.
+    static bool sameStyle(const TextLook &a, const TextLook &b)
+    {
+        TextLook placed = b;
+        placed.x = a.x;
+        placed.y = a.y;
+        return a == placed;
+    }
+
+    QString named(const FormatInput &input, int track, const QString &fields)
+    {
         const QString trackName = track >= 0 ? QStringLiteral("轨道%1").arg(input.tracks[size_t(track)].number)
                                              : QStringLiteral("字幕");
         const QString key = trackName + QLatin1Char('\n') + fields;
@@ -115,10 +143,11 @@ public:
         return name;
     }
 
-    const QString &lines() const { return m_lines; }
-
-private:
     QSize m_canvas;
+    TextLook m_defaultLook;
+    int m_lastTrack = -2;
+    const TextLook *m_lastLook = nullptr;
+    QString m_lastName;
     QHash<QString, QString> m_names;
     QHash<QString, int> m_countOfTrack;
     QString m_lines;

@@ -1,11 +1,14 @@
 #include "textlookjson.h"
 
 #include <QFileInfo>
+#include <QByteArray>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -38,17 +41,27 @@ quint32 channel(double share)
     return quint32(std::lround(std::clamp(share, 0.0, 1.0) * 255));
 }
 
-// "#rrggbb" as the editor writes colours; nothing for "", " " and anything else.
+// "#rrggbb" as the editor writes colours; nothing for "", " " and anything else. This runs for
+// every subtitle of a styled export, so it reads the bytes directly.
 std::optional<quint32> hexColor(std::optional<std::string_view> text)
 {
     if (!text)
         return std::nullopt;
-    const QString color = QString::fromUtf8(text->data(), int(text->size())).trimmed();
-    static const QRegularExpression hex(QStringLiteral("^#([0-9A-Fa-f]{6})$"));
-    const QRegularExpressionMatch match = hex.match(color);
-    if (!match.hasMatch())
+    std::string_view color = *text;
+    while (!color.empty() && color.front() == ' ')
+        color.remove_prefix(1);
+    while (!color.empty() && color.back() == ' ')
+        color.remove_suffix(1);
+    if (color.size() != 7 || color.front() != '#')
         return std::nullopt;
-    return match.captured(1).toUInt(nullptr, 16);
+    quint32 rgb = 0;
+    for (const char c : color.substr(1)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        rgb = (rgb << 4) | quint32(digit);
+    }
+    return rgb;
 }
 
 // [r, g, b] with shares 0…1, as content styles hold colours.
@@ -69,7 +82,7 @@ std::optional<quint32> shareColor(Element color)
 
 // A font file's family as its name says it: "KFGQPC Uthman Taha Naskh Regular.ttf" gives
 // "KFGQPC Uthman Taha Naskh". The editor's own system fonts have no family worth naming.
-QString fontFamilyOfFile(std::string_view path)
+QString familyFromFileName(std::string_view path)
 {
     const QString file = QString::fromUtf8(path.data(), int(path.size()));
     if (file.isEmpty() || file.contains(QLatin1String("/SystemFont/"), Qt::CaseInsensitive))
@@ -79,6 +92,18 @@ QString fontFamilyOfFile(std::string_view path)
                                           QRegularExpression::CaseInsensitiveOption);
     name.remove(style);
     return name;
+}
+
+// The same, remembered: a draft names a handful of font files for thousands of subtitles.
+QString fontFamilyOfFile(std::string_view path)
+{
+    static thread_local std::unordered_map<std::string, QString> families;
+    const auto known = families.find(std::string(path));
+    if (known != families.end())
+        return known->second;
+    if (families.size() > 4096)
+        families.clear();
+    return families.emplace(std::string(path), familyFromFileName(path)).first->second;
 }
 
 // The parts of the content's first style that a look takes, from JSON content.
@@ -104,30 +129,61 @@ void readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool 
     look.italic = look.italic || boolAt(style, "italic", false);
 }
 
+// The number that `content` holds right after `key`, as markup writes them ("<size=8.000000>").
+std::optional<double> numberAfter(std::string_view content, std::string_view key, size_t *end = nullptr)
+{
+    const size_t at = content.find(key);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const size_t start = at + key.size();
+    size_t stop = start;
+    while (stop < content.size() && stop - start < 32
+           && ((content[stop] >= '0' && content[stop] <= '9') || content[stop] == '.' || content[stop] == '-'))
+        ++stop;
+    bool ok = false;
+    const double value = QByteArray(content.data() + start, int(stop - start)).toDouble(&ok);
+    if (end)
+        *end = stop;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 // The same from the editor's markup: <font path="..."><color=(r,g,b,a)><size=8.0>[...]
 void readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
 {
-    const QString markup = QString::fromUtf8(content.data(), int(std::min<size_t>(content.size(), 4096)));
-    static const QRegularExpression size(QStringLiteral("<size=([0-9.]+)>"));
-    static const QRegularExpression color(QStringLiteral("<color=\\(([0-9.]+),\\s*([0-9.]+),\\s*([0-9.]+),\\s*([0-9.]+)\\)>"));
-    static const QRegularExpression font(QStringLiteral("<font[^>]*\\bpath=\"([^\"]*)\""));
+    content = content.substr(0, 4096); // the tags come first
     if (!sizeSet) {
-        const QRegularExpressionMatch match = size.match(markup);
-        if (match.hasMatch())
-            look.size = match.captured(1).toDouble();
+        if (const auto size = numberAfter(content, "<size="))
+            look.size = *size;
     }
     if (!colorSet) {
-        const QRegularExpressionMatch match = color.match(markup);
-        if (match.hasMatch()) {
-            look.color = (channel(match.captured(1).toDouble()) << 16) | (channel(match.captured(2).toDouble()) << 8)
-                | channel(match.captured(3).toDouble());
-            look.alpha = std::clamp(match.captured(4).toDouble(), 0.0, 1.0);
+        size_t at = content.find("<color=(");
+        double shares[4];
+        bool complete = at != std::string_view::npos;
+        std::string_view rest = complete ? content.substr(at + 8) : std::string_view();
+        for (int i = 0; complete && i < 4; ++i) {
+            size_t end = 0;
+            const auto share = numberAfter(rest, "", &end);
+            complete = share.has_value();
+            shares[i] = share.value_or(0);
+            rest.remove_prefix(std::min(rest.size(), end));
+            while (!rest.empty() && (rest.front() == ',' || rest.front() == ' '))
+                rest.remove_prefix(1);
+        }
+        if (complete) {
+            look.color = (channel(shares[0]) << 16) | (channel(shares[1]) << 8) | channel(shares[2]);
+            look.alpha = std::clamp(shares[3], 0.0, 1.0);
         }
     }
     if (!fontSet) {
-        const QRegularExpressionMatch match = font.match(markup);
-        if (match.hasMatch())
-            look.font = fontFamilyOfFile(match.captured(1).toStdString());
+        const size_t font = content.find("<font");
+        const size_t tagEnd = content.find('>', font);
+        const size_t path = content.find("path=\"", font);
+        if (font != std::string_view::npos && path < tagEnd) {
+            const size_t start = path + 6;
+            const size_t end = content.find('"', start);
+            if (end != std::string_view::npos)
+                look.font = fontFamilyOfFile(content.substr(start, end - start));
+        }
     }
 }
 
