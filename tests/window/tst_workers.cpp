@@ -3,7 +3,6 @@
 #include "scratchfolder.h"
 #include "testsupport.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -35,9 +34,9 @@ Delivery runToEnd(Worker &worker)
                      [&delivery](const QString &message) { delivery.failures << message; }, Qt::QueuedConnection);
     QObject::connect(&worker, &Worker::noSubtitles, &worker,
                      [&delivery](const QString &message) { delivery.warnings << message; }, Qt::QueuedConnection);
-    QSignalSpy finished(&worker, &QThread::finished);
     worker.start();
-    if (!finished.wait(60'000))
+    // Waiting on the thread itself: a spy on `finished` misses a run that ends before it waits.
+    if (!worker.wait(60'000))
         qFatal("worker did not finish");
     QCoreApplication::processEvents(); // the queued entries
     return delivery;
