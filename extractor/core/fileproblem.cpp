@@ -1,7 +1,38 @@
 #include "fileproblem.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// Whether another program has `path` open without letting it be replaced, as a player holds the
+// subtitles it shows. Only Windows refuses that; elsewhere a file is replaced whoever reads it.
+bool heldByAnotherProgram(const QString &path)
+{
+#ifdef Q_OS_WIN
+    // Replacing needs the right to delete; a holder that does not share it makes Windows refuse.
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
 
 QString read_problem(const QString &path, QFileDevice::FileError error)
 {
@@ -32,5 +63,7 @@ QString write_problem(const QString &path, QFileDevice::FileError error, qint64 
         return QStringLiteral("磁盘已满");
     if (!folder.isWritable() || (file.exists() && !file.isWritable()) || error == QFileDevice::PermissionsError)
         return QStringLiteral("没有权限");
+    if (heldByAnotherProgram(path))
+        return QStringLiteral("被其他程序占用（例如正在播放它的播放器），关闭该程序后再试");
     return QStringLiteral("写入时出错");
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Why a file could not be read or written, told by kind in Chinese ("不存在", "没有权限",
-// "是一个文件夹", "磁盘已满"…). The system's own texts are English on many machines, so they
+// "是一个文件夹", "磁盘已满", "被其他程序占用"…). The system's own texts are English on many machines, so they
 // never reach a message.
 QString read_problem(const QString &path, QFileDevice::FileError error);
 // `bytesToWrite` tells a full disk apart: Qt reports one as a plain write error when the data

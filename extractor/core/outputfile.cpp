@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -53,17 +54,25 @@ PreviousFile previousFile(const QString &path)
     return previous;
 }
 
-void restore(const QString &path, const PreviousFile &previous)
+// Returns false when the file still holds the new text.
+bool restore(const QString &path, const PreviousFile &previous)
 {
-    if (!previous.existed) {
-        QFile::remove(path);
-        return;
-    }
+    if (!previous.existed)
+        return QFile::remove(path) || !QFileInfo::exists(path);
     if (!previous.contents)
-        return; // never destroy what we could not keep
+        return false; // never destroy what we could not keep
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*previous.contents) == previous.contents->size())
-        file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(*previous.contents) == previous.contents->size()
+        && file.commit();
+}
+
+// What a failed replacement left on disk, for the end of its message: users fear for the files
+// they had, such as subtitles already loaded in a player.
+QString whatWasKept(const QStringList &notRestored)
+{
+    if (notRestored.isEmpty())
+        return QStringLiteral("；原有的文件保持不变");
+    return QStringLiteral("；“%1”未能恢复原有内容").arg(notRestored.join(QStringLiteral("”、“")));
 }
 
 } // namespace
@@ -99,9 +108,12 @@ void write_text_files(const std::vector<TextFile> &files, const TextFileStyle &s
         if (staged[i]->commit())
             continue;
         const QString reason = write_problem(files[i].path, staged[i]->error(), files[i].utf8Text.size());
-        for (size_t j = 0; j < i; ++j)
-            restore(files[j].path, previous[j]);
-        throw writeFailure(files[i].path, reason);
+        QStringList notRestored;
+        for (size_t j = 0; j < i; ++j) {
+            if (!restore(files[j].path, previous[j]))
+                notRestored.append(QFileInfo(files[j].path).fileName());
+        }
+        throw writeFailure(files[i].path, reason + whatWasKept(notRestored));
     }
 }
 

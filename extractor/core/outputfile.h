@@ -25,7 +25,8 @@ struct TextFile
 // it was. Should replacing one fail after others were replaced (a player holds "字幕.srt" open
 // without letting it be replaced), those get their old contents back: the files on disk never
 // come from two different exports. Line feeds become the platform's line ends, or CR LF with
-// `style.crlf`. Throws ExtractionError naming the file.
+// `style.crlf`. Throws ExtractionError naming the file and, when a replacement failed, saying
+// whether the files before it got their old contents back.
 void write_text_files(const std::vector<TextFile> &files, const TextFileStyle &style = {});
 
 // The same for one file.
