@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Standard streams carry UTF-8 bytes on every platform: Windows consoles are switched to UTF-8 and
-// standard output to binary, so an entry's line feeds come out as they were returned.
+// Standard streams carry UTF-8 bytes on every platform when they go to a file or a pipe, with
+// an entry's line feeds as they were returned. A Windows console is written as Unicode text and
+// its code page is left as the user had it.
 void prepare_console();
 
 // Returns false when the bytes could not all be written (a closed pipe, a full disk).
