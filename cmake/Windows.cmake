@@ -9,6 +9,25 @@ function(vellora_import_test_plugins target)
     endif()
 endfunction()
 
+# Explorer shows a program's icon and, under Properties → 详细信息, its version information from the
+# program's own resources; `description` is the Chinese one-line description shown there (and by
+# the task manager).
+function(vellora_add_version_resource target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    set(VELLORA_RC_FILE_NAME ${target}.exe)
+    set(VELLORA_RC_INTERNAL_NAME ${target})
+    set(VELLORA_RC_DESCRIPTION "${description}")
+    set(VELLORA_RC_ICON ${PROJECT_SOURCE_DIR}/iconres/vellora.ico)
+    # The copyright line of our licence, so the two never disagree.
+    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VELLORA_RC_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/versioninfo.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    # configure_file() tracks the template, not the icon it names.
+    set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc APPEND PROPERTY OBJECT_DEPENDS ${VELLORA_RC_ICON})
+endfunction()
+
 if(NOT WIN32)
     return()
 endif()

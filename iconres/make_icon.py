@@ -1,23 +1,32 @@
 #!/usr/bin/env python3
-"""Draws Vellora's window icon and writes it as an ICO file (default: 1.ico beside this script).
+"""Draws Vellora's icon and writes it as two ICO files into a folder (default: beside this script):
 
-The picture is a rounded speech bubble holding two subtitle lines. Edges are smoothed by 4 x 4
-supersampling, so the file has soft, partly transparent borders; the 1-bit mask marks only the
-fully transparent pixels, for readers that ignore the alpha channel.
+- 1.ico, the window's icon, one 128 x 128 image;
+- vellora.ico, the icon the executables carry for Explorer, with 16, 24, 32, 48 and 256-pixel
+  images of the same drawing, so that Windows never scales one picture to another size.
 
-Only the standard library is used, sample points are exact binary fractions and Python's floats are
-IEEE doubles everywhere, so the script writes the same bytes on every machine: the checked-in 1.ico
-can be regenerated and compared with cmp.
+The picture is a rounded speech bubble holding two subtitle lines, drawn on a 128-unit grid and
+sampled at each size. Edges are smoothed by supersampling (more samples per pixel at small sizes,
+where one pixel covers several units), so the images have soft, partly transparent borders. Images
+up to 48 pixels are bitmaps with a 1-bit mask marking only the fully transparent pixels, for
+readers that ignore the alpha channel; the 256-pixel one is a PNG, as Windows stores that size.
 
-Usage: python3 make_icon.py [OUTPUT]
+Only the standard library is used and Python's floats are IEEE doubles everywhere, so the script
+writes the same bytes on every machine (the PNG's compression aside, which depends on zlib): the
+checked-in files can be regenerated and compared with cmp.
+
+Usage: python3 make_icon.py [FOLDER]
 """
 
 import os
 import struct
 import sys
+import zlib
 
-SIZE = 128
-SUBSAMPLES = 4  # per axis
+GRID = 128  # units of the drawing below; the window's icon has one pixel per unit
+WINDOW_SIZE = 128
+PROGRAM_SIZES = (16, 24, 32, 48, 256)
+PNG_FROM = 256  # sizes from here on are stored as PNG
 
 # Straight (not premultiplied) RGBA, as ICO bitmaps store them.
 BUBBLE_TOP = (0x2B, 0x7A, 0xE4)
@@ -72,18 +81,25 @@ def sample(x, y):
     return None
 
 
-def render():
-    """Rows of (r, g, b, a) from the top row down."""
+def subsamples(size):
+    """Samples per pixel and axis: 4 at the grid's own size and above, more where pixels are larger."""
+    return max(4, 4 * GRID // size)
+
+
+def render(size):
+    """Rows of (r, g, b, a) from the top row down, the drawing sampled at size x size pixels."""
     rows = []
-    count = SUBSAMPLES * SUBSAMPLES
-    for py in range(SIZE):
+    per_axis = subsamples(size)
+    count = per_axis * per_axis
+    scale = GRID / size
+    for py in range(size):
         row = []
-        for px in range(SIZE):
+        for px in range(size):
             sums = [0, 0, 0]
             covered = 0
-            for sy in range(SUBSAMPLES):
-                for sx in range(SUBSAMPLES):
-                    colour = sample(px + (sx + 0.5) / SUBSAMPLES, py + (sy + 0.5) / SUBSAMPLES)
+            for sy in range(per_axis):
+                for sx in range(per_axis):
+                    colour = sample((px + (sx + 0.5) / per_axis) * scale, (py + (sy + 0.5) / per_axis) * scale)
                     if colour is not None:
                         covered += 1
                         for i in range(3):
@@ -97,12 +113,13 @@ def render():
     return rows
 
 
-def ico_bytes(rows):
-    # A DIB inside an ICO is stored bottom-up, and its height counts the colour image and the
-    # mask together, hence 2 * SIZE.
+def bitmap_bytes(rows):
+    """An ICO bitmap image: a DIB stored bottom-up, whose height counts the colour image and the
+    mask together, hence twice the size."""
+    size = len(rows)
     pixels = bytearray()
     mask = bytearray()
-    mask_row_bytes = (SIZE + 31) // 32 * 4
+    mask_row_bytes = (size + 31) // 32 * 4
     for row in reversed(rows):
         bits = bytearray(mask_row_bytes)
         for x, (r, g, b, a) in enumerate(row):
@@ -110,22 +127,48 @@ def ico_bytes(rows):
             if a == 0:
                 bits[x // 8] |= 0x80 >> (x % 8)
         mask += bits
+    info_header = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+    return info_header + bytes(pixels) + bytes(mask)
 
-    info_header = struct.pack('<IiiHHIIiiII', 40, SIZE, 2 * SIZE, 1, 32, 0, 0, 0, 0, 0, 0)
-    image = info_header + bytes(pixels) + bytes(mask)
-    header = struct.pack('<HHH', 0, 1, 1)
-    offset = len(header) + 16
-    # Width and height 128 fit the entry's byte; only 256 would be written as 0.
-    entry = struct.pack('<BBBBHHII', SIZE, SIZE, 0, 0, 1, 32, len(image), offset)
-    return header + entry + image
+
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+
+def png_bytes(rows):
+    """A PNG image, 8-bit RGBA, each row unfiltered."""
+    size = len(rows)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw += bytes(pixel)
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', header) + png_chunk(b'IDAT', zlib.compress(bytes(raw), 9))
+            + png_chunk(b'IEND', b''))
+
+
+def ico_bytes(sizes):
+    images = [png_bytes(render(size)) if size >= PNG_FROM else bitmap_bytes(render(size)) for size in sizes]
+    header = struct.pack('<HHH', 0, 1, len(sizes))
+    offset = len(header) + 16 * len(sizes)
+    entries = b''
+    for size, image in zip(sizes, images):
+        # The entry's width and height are one byte each: 256 is written as 0.
+        side = size % 256
+        entries += struct.pack('<BBBBHHII', side, side, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return header + entries + b''.join(images)
 
 
 def main():
-    output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '1.ico')
-    data = ico_bytes(render())
-    with open(output, 'wb') as f:
-        f.write(data)
-    print(f'{output}: {len(data)} bytes')
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    for name, sizes in (('1.ico', (WINDOW_SIZE,)), ('vellora.ico', PROGRAM_SIZES)):
+        output = os.path.join(folder, name)
+        data = ico_bytes(sizes)
+        with open(output, 'wb') as f:
+            f.write(data)
+        print(f'{output}: {len(data)} bytes')
 
 
 if __name__ == '__main__':

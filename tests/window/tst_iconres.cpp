@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 #include <QtEndian>
 
@@ -64,6 +65,7 @@ private slots:
     void iconFileLayout_data();
     void iconFileLayout();
     void iconReadsAsImage();
+    void programIconHasEverySize();
     void directories();
     void versionChoice_data();
     void versionChoice();
@@ -180,6 +182,36 @@ void IconResourceTest::iconReadsAsImage()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(127, 127)), 0);
     QCOMPARE(qAlpha(image.pixel(64, 20)), 255);
+}
+
+// The icon the Windows executables carry: each size Explorer draws, every one the same picture
+// as the window's, not one image that Windows scales.
+void IconResourceTest::programIconHasEverySize()
+{
+    QImageReader reader(QStringLiteral(PROGRAM_ICON_FILE));
+    QCOMPARE(reader.imageCount(), 5);
+    const QImage window = QImage(iconPath).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(window.size(), QSize(128, 128));
+
+    QList<int> sizes;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.width(), image.height());
+        sizes << image.width();
+
+        // Coverage differs from the window's picture scaled down only at the smoothed edges.
+        const QImage scaled = window.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                difference += qAbs(qAlpha(image.pixel(x, y)) - qAlpha(scaled.pixel(x, y)));
+        }
+        const qint64 mean = difference / (image.width() * image.height());
+        QVERIFY2(mean < 8, qPrintable(QStringLiteral("%1 px: mean alpha difference %2").arg(image.width()).arg(mean)));
+    }
+    QCOMPARE(sizes, (QList<int>{16, 24, 32, 48, 256}));
 }
 
 void IconResourceTest::directories()
