@@ -42,13 +42,15 @@ export WINEQT_QPA_FONTDIR='C:\windows\Fonts'
 
 ensure_source_packages
 SECONDS=0
-bash scripts/windows/deps.sh "$BUILD.prefixes"
+# Paths of this machine's cache: they belong to this build folder, never to the sources.
+mkdir -p "$BUILD"
+PREFIXES=$BUILD/dependencies.sh
+bash scripts/windows/deps.sh "$PREFIXES"
 # shellcheck source=/dev/null
-. "$BUILD.prefixes"
+. "$PREFIXES"
 echo "Windows libraries ready after ${SECONDS} s" >&2
 
 rm -rf "$WINEPREFIX"
-mkdir -p "$BUILD"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
@@ -63,7 +65,7 @@ SECONDS=0
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 600
 echo "Tests under wine passed in ${SECONDS} s" >&2
 
-bash scripts/windows/package.sh "$BUILD" "$QT_PREFIX" "$SIMDJSON_PREFIX" "$LIBXML2_PREFIX"
+bash scripts/windows/package.sh "$BUILD" "$PREFIXES"
 
 # What users get: the unpacked zip, each program alone in a folder of its own.
 unpacked=$BUILD/unpacked

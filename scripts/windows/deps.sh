@@ -3,7 +3,10 @@
 # a static Qt 5 with only the modules we use, simdjson and libxml2. Everything lands in a cache
 # outside the repository (VELLORA_WINDOWS_CACHE, default ~/.cache/vellora-windows) under a key
 # made of the source version and the configure flags, so a later run reuses what is there.
-#   deps.sh PREFIX_FILE   writes the three install prefixes into PREFIX_FILE (shell assignments)
+#   deps.sh PREFIX_FILE   writes into PREFIX_FILE (shell assignments) the three install prefixes, and
+#                         Qt's source package, its version and configure options, which the zip's
+#                         licence notes name for whoever wants to rebuild Qt and relink
+
 set -euo pipefail
 
 CACHE=${VELLORA_WINDOWS_CACHE:-$HOME/.cache/vellora-windows}
@@ -86,16 +89,19 @@ collect_qt_licences() {
 
 key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 
+QT_SOURCE_PACKAGE=qtbase-opensource-src
+
 build_qt() {
     local version key prefix work
-    version=$(source_version qtbase-opensource-src)
+    version=$(source_version "$QT_SOURCE_PACKAGE")
+    QT_SOURCE_VERSION=$version
     key=$(key_of "$version" "${QT_FLAGS[@]}")
     prefix="$CACHE/qt-$key"
     QT_PREFIX=$prefix
     [ -f "$prefix/.complete" ] && return
     echo "Building Qt $version for Windows into $prefix (about half an hour on 2 cores)" >&2
     work="$CACHE/work-qt"
-    fetch_source qtbase-opensource-src "$work/src"
+    fetch_source "$QT_SOURCE_PACKAGE" "$work/src"
     apply_upstream_patches "$work/src"
     rm -rf "$work/build" "$prefix" && mkdir -p "$work/build"
     (cd "$work/build" && "$work/src/configure" -prefix "$prefix" "${QT_FLAGS[@]}" >"$work/configure.log" 2>&1) \
@@ -141,4 +147,6 @@ build_cmake_package libxml2 LIBXML2_PREFIX -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WI
 if [ $# -ge 1 ]; then
     printf 'QT_PREFIX=%q\nSIMDJSON_PREFIX=%q\nLIBXML2_PREFIX=%q\n' \
         "$QT_PREFIX" "$SIMDJSON_PREFIX" "$LIBXML2_PREFIX" > "$1"
+    printf 'QT_SOURCE_PACKAGE=%q\nQT_SOURCE_VERSION=%q\nQT_CONFIGURE=%q\n' \
+        "$QT_SOURCE_PACKAGE" "$QT_SOURCE_VERSION" "${QT_FLAGS[*]}" >> "$1"
 fi

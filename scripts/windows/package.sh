@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Packs the portable Windows zip from a cross-build:
-#   package.sh BUILD_DIR QT_PREFIX SIMDJSON_PREFIX LIBXML2_PREFIX
+#   package.sh BUILD_DIR PREFIX_FILE
+# PREFIX_FILE is what deps.sh wrote: where the libraries are, and which Qt source they came from.
 # The zip holds one folder, Vellora-<version>-win64, with the two executables (each one file that
-# needs only Windows' own DLLs), the sample drafts, a usage note in Chinese, our licence and the
-# licences of everything linked in.
+# needs only Windows' own DLLs), the sample drafts, a usage note in Chinese, our licence, the
+# licences of everything linked in, and Vellora's own source: Qt is linked statically under the
+# LGPL, so users must be able to rebuild the programs against a Qt of their own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD=$1 QT_PREFIX=$2 SIMDJSON_PREFIX=$3 LIBXML2_PREFIX=$4
+BUILD=$(cd "$1" && pwd)
+# shellcheck source=/dev/null
+. "$2"
 
 version=$(sed -n 's/^project(Vellora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=Vellora-$version-win64
@@ -27,14 +31,45 @@ done
 cp -r examples "$stage/示例草稿"
 # The sample index names its draft relative to the folder it is run from.
 sed -i 's|"examples/|"示例草稿/|g' "$stage/示例草稿/JianyingPro Drafts/root_meta_info.json"
-# Windows users open text files in Notepad: CR LF line ends.
-sed 's/$/\r/' scripts/windows/使用说明.txt > "$stage/使用说明.txt"
-sed 's/$/\r/' LICENSE > "$stage/LICENSE.txt"
+
+# Vellora's source as it was built: in a git checkout the files git tracks, elsewhere (a source
+# zip unpacked) every file outside the build folders, with their contents on disk.
+source_files() {
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+        git ls-files -z
+    else
+        find . -path './build*' -prune -o -type f -printf '%P\0'
+    fi
+}
+source_name=Vellora-$version-源代码
+source_stage=$BUILD/package/source/$source_name
+mkdir -p "$source_stage"
+source_files | while IFS= read -r -d '' file; do
+    if [ -e "$file" ]; then cp --parents -- "$file" "$source_stage/"; fi
+done
+(cd "$BUILD/package/source" && /usr/bin/python3 -m zipfile -c "$stage/$source_name.zip" "$source_name")
+
+# Fills in the names that only the build knows.
+fill_in() {
+    sed -e "s|@VERSION@|$version|g" -e "s|@SOURCE_ZIP@|$source_name.zip|g" \
+        -e "s|@QT_SOURCE_PACKAGE@|$QT_SOURCE_PACKAGE|g" -e "s|@QT_SOURCE_VERSION@|$QT_SOURCE_VERSION|g" \
+        -e "s|@QT_CONFIGURE@|$QT_CONFIGURE|g" "$1"
+}
+fill_in scripts/windows/使用说明.txt > "$stage/使用说明.txt"
+fill_in scripts/windows/源代码.txt > "$stage/licenses/源代码.txt"
+if grep -n '@[A-Z_]*@' "$stage/使用说明.txt" "$stage/licenses/源代码.txt" >&2; then
+    echo "package.sh: a name left to fill in" >&2; exit 1
+fi
+cp LICENSE "$stage/LICENSE.txt"
 cp -r "$QT_PREFIX/licenses" "$stage/licenses/Qt"
 cp -r "$SIMDJSON_PREFIX/licenses" "$stage/licenses/simdjson"
 cp -r "$LIBXML2_PREFIX/licenses" "$stage/licenses/libxml2"
 mkdir -p "$stage/licenses/mingw-w64"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64/copyright"
+
+# Windows opens only files with a known ending, and older Notepads need CR LF line ends.
+find "$stage/licenses" -type f ! -iname '*.txt' -exec mv {} {}.txt \;
+find "$stage"/*.txt "$stage/licenses" -type f -iname '*.txt' -exec sed -i 's/\r*$/\r/' {} +
 
 # Windows cannot hold two names that differ only in case side by side.
 clashes=$(cd "$stage" && find . | tr '[:upper:]' '[:lower:]' | sort | uniq -d)
