@@ -1,5 +1,5 @@
 #include "testsupport.h"
-#include "tst_cli_run.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // vellora-cli's drafts picked from the drafts index: --list, --draft and --all.
 
 #include "testsupport.h"
-#include "tst_cli_run.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // vellora-cli's reading and output options, run as users run them.
 
 #include "testsupport.h"
-#include "tst_cli_run.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // players and burn-in tools read them), never by our own reader.
 
 #include "testsupport.h"
-#include "tst_cli_run.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // vellora-cli's text tracks: --list-tracks and --track, on drafts saved by real editors.
 
 #include "testsupport.h"
-#include "tst_cli_run.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QTemporaryDir>

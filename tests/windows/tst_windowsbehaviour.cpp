@@ -1,10 +1,13 @@
 // What only Windows does, tried on Windows (or wine): the login name, CR LF files, Chinese paths
-// with backslashes, a subtitle file held open by a player, and the shell opening a folder.
+// with backslashes, a subtitle file held open by a player, the console of a Chinese Windows, the
+// programs' version information and icons, and the shell opening a folder.
 
+#include "clirun.h"
 #include "draftextraction.h"
 #include "extractionerror.h"
 #include "mainwindow.h"
 #include "modalanswers.h"
+#include "testsupport.h"
 #include "userprofile.h"
 
 #include <QDir>
@@ -12,13 +15,18 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <QtEndian>
+
+#include <string>
+#include <vector>
 
 #include <windows.h>
+
+using namespace testsupport;
 
 namespace {
 
@@ -41,64 +49,6 @@ const QByteArray kDraft =
 const QByteArray kExpectedSrt = "1\r\n00:00:00,000 --> 00:00:02,500\r\n你好\r\n\r\n"
                                 "2\r\n00:00:03,000 --> 00:00:05,000\r\n第一行\r\n第二行\r\n\r\n";
 const QByteArray kExpectedText = "你好\r\n第一行\r\n第二行\r\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QString makeDraft(const QString &folder)
-{
-    if (!QDir().mkpath(folder) || !writeAll(QDir(folder).filePath(QStringLiteral("draft_content.json")), kDraft))
-        return QString();
-    return folder;
-}
-
-struct CliResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &arguments, const QString &workingFolder)
-{
-    QProcess cli;
-    cli.setWorkingDirectory(workingFolder);
-    cli.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
-    CliResult result;
-    if (!cli.waitForFinished(60'000)) {
-        cli.kill();
-        return result;
-    }
-    result.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    result.out = cli.readAllStandardOutput();
-    result.err = QString::fromUtf8(cli.readAllStandardError());
-    return result;
-}
-
-// Words of English left in a message once the paths it names are taken out: the system's own
-// texts must not reach the user.
-QStringList englishWordsIn(QString message, const QStringList &paths)
-{
-    message.remove(QStringLiteral("vellora-cli"));
-    for (const QString &path : paths) {
-        message.remove(QDir::toNativeSeparators(path), Qt::CaseInsensitive);
-        message.remove(QDir::fromNativeSeparators(path), Qt::CaseInsensitive);
-    }
-    QStringList words;
-    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("[A-Za-z]{4,}")).globalMatch(message);
-    while (it.hasNext())
-        words << it.next().captured();
-    return words;
-}
 
 // Creates `path` and the folders above it that are missing; removes exactly those again when it
 // goes out of scope, so that nothing of a real user's profile is ever touched.
@@ -126,6 +76,139 @@ private:
     bool m_ok = false;
 };
 
+// A console window of its own, as cmd.exe gives the programs it starts, in the code page of a
+// Chinese Windows (GBK). Wine makes a console only with an X server to show it on.
+class ChineseConsole
+{
+public:
+    ChineseConsole()
+    {
+        FreeConsole();
+        if (!AllocConsole())
+            return;
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        m_output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               &inherited, OPEN_EXISTING, 0, nullptr);
+        m_input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherited, OPEN_EXISTING, 0, nullptr);
+        m_ok = m_output != INVALID_HANDLE_VALUE && m_input != INVALID_HANDLE_VALUE && SetConsoleOutputCP(936)
+            && GetConsoleOutputCP() == 936;
+    }
+    ~ChineseConsole()
+    {
+        if (m_output != INVALID_HANDLE_VALUE)
+            CloseHandle(m_output);
+        if (m_input != INVALID_HANDLE_VALUE)
+            CloseHandle(m_input);
+        FreeConsole();
+    }
+    ChineseConsole(const ChineseConsole &) = delete;
+    ChineseConsole &operator=(const ChineseConsole &) = delete;
+
+    bool isValid() const { return m_ok; }
+    UINT codePage() const { return GetConsoleOutputCP(); }
+
+    // Runs vellora-cli with its standard streams on this console, as typed at a prompt; returns
+    // its exit status, -1 when it crashed or hung.
+    int runCli(const QStringList &arguments, const QString &workingFolder) const
+    {
+        QProcess cli;
+        cli.setWorkingDirectory(workingFolder);
+        cli.setCreateProcessArgumentsModifier([this](QProcess::CreateProcessArguments *process) {
+            process->flags &= ~DWORD(CREATE_NO_WINDOW);
+            process->startupInfo->hStdInput = m_input;
+            process->startupInfo->hStdOutput = m_output;
+            process->startupInfo->hStdError = m_output;
+        });
+        cli.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
+        if (!cli.waitForFinished(60'000)) {
+            cli.kill();
+            return -1;
+        }
+        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    }
+
+    // What the console window shows, without the blanks that pad its cells and lines.
+    QString shownText() const
+    {
+        CONSOLE_SCREEN_BUFFER_INFO screen;
+        if (!GetConsoleScreenBufferInfo(m_output, &screen))
+            return QString();
+        std::vector<wchar_t> cells(size_t(screen.dwSize.X) * size_t(screen.dwSize.Y));
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(m_output, cells.data(), DWORD(cells.size()), COORD{0, 0}, &read);
+        return QString::fromWCharArray(cells.data(), int(read)).remove(QLatin1Char(' '));
+    }
+
+private:
+    HANDLE m_output = INVALID_HANDLE_VALUE;
+    HANDLE m_input = INVALID_HANDLE_VALUE;
+    bool m_ok = false;
+};
+
+// A value of a program's version information, as Explorer shows it under 详细信息.
+QString versionText(const QByteArray &info, const QString &name)
+{
+    const std::wstring key = (QStringLiteral("\\StringFileInfo\\080404b0\\") + name).toStdWString();
+    void *text = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.constData(), key.c_str(), &text, &length) || length == 0)
+        return QString();
+    return QString::fromWCharArray(static_cast<const wchar_t *>(text));
+}
+
+// The sizes of the first icon group in a program, the one Explorer shows; each image must load
+// as an icon of its size, or 0 stands in its place.
+QList<int> iconSizes(const QString &program)
+{
+    // The resource types as wide names: their macros give narrow ones in a build without UNICODE.
+    const auto groupType = reinterpret_cast<LPCWSTR>(RT_GROUP_ICON);
+    const auto iconType = reinterpret_cast<LPCWSTR>(RT_ICON);
+    const HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(program).utf16()),
+                                          nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr)
+        return {};
+    // The name is copied: it lives only while the callback runs. "#<n>" names a numbered one.
+    std::wstring group;
+    EnumResourceNamesW(module, groupType,
+                       [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR first) -> BOOL {
+                           *reinterpret_cast<std::wstring *>(first) = IS_INTRESOURCE(name)
+                               ? L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name))
+                               : std::wstring(name);
+                           return FALSE;
+                       },
+                       reinterpret_cast<LONG_PTR>(&group));
+    const auto bytesOf = [module](LPCWSTR name, LPCWSTR type) {
+        const HRSRC found = FindResourceW(module, name, type);
+        const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        return loaded ? QByteArray::fromRawData(static_cast<const char *>(LockResource(loaded)),
+                                                int(SizeofResource(module, found)))
+                      : QByteArray();
+    };
+    QList<int> sizes;
+    // The group: a 6-byte header with the count at 4, then 14 bytes per image, its id at 12.
+    const QByteArray directory = group.empty() ? QByteArray() : bytesOf(group.c_str(), groupType);
+    const int count = directory.size() >= 6 ? qFromLittleEndian<quint16>(directory.constData() + 4) : 0;
+    for (int i = 0; i < count && 6 + 14 * (i + 1) <= directory.size(); ++i) {
+        const quint16 id = qFromLittleEndian<quint16>(directory.constData() + 6 + 14 * i + 12);
+        QByteArray image = bytesOf(MAKEINTRESOURCEW(id), iconType);
+        const HICON icon = CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()), DWORD(image.size()), TRUE,
+                                                    0x00030000, 0, 0, LR_DEFAULTCOLOR);
+        ICONINFO parts{};
+        BITMAP bitmap{};
+        if (icon && GetIconInfo(icon, &parts)) {
+            GetObjectW(parts.hbmColor ? parts.hbmColor : parts.hbmMask, sizeof(bitmap), &bitmap);
+            DeleteObject(parts.hbmColor);
+            DeleteObject(parts.hbmMask);
+        }
+        if (icon)
+            DestroyIcon(icon);
+        sizes << int(bitmap.bmWidth);
+    }
+    FreeLibrary(module);
+    return sizes;
+}
+
 } // namespace
 
 class WindowsBehaviourTest : public QObject
@@ -138,6 +221,10 @@ private slots:
     void chineseFolderGivenWithBackslashes();
     void autoFindsTheDraftsRootOfTheLoggedInUser();
     void subtitleFileHeldOpenByAPlayer();
+    void consoleKeepsItsCodePage_data();
+    void consoleKeepsItsCodePage();
+    void programsCarryVersionAndIcon_data();
+    void programsCarryVersionAndIcon();
     void folderButtonOpensTheDraftsRootWithoutHanging();
 
 private:
@@ -156,38 +243,38 @@ void WindowsBehaviourTest::loginNameComesFromTheSystem()
 
 void WindowsBehaviourTest::filesHaveCrLfAndNoByteOrderMark()
 {
-    const QString draft = makeDraft(m_temp.filePath(QStringLiteral("crlf/draft")));
+    const QString draft = writeDraft(m_temp.filePath(QStringLiteral("crlf/draft")), kDraft);
     const QString out = m_temp.filePath(QStringLiteral("crlf/out"));
-    QVERIFY(!draft.isEmpty() && QDir().mkpath(out));
+    QVERIFY(QDir().mkpath(out));
 
     const std::optional<QStringList> entries = hq_srt(draft, out);
     QVERIFY(entries.has_value());
     // In memory the entries keep single line feeds; only the files take Windows' line ends.
     QCOMPARE(entries->value(1), QStringLiteral("2\n00:00:03,000 --> 00:00:05,000\n第一行\n第二行\n\n"));
-    QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
-    QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("文本.txt"))), kExpectedText);
+    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
+    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("文本.txt"))), kExpectedText);
 }
 
 void WindowsBehaviourTest::chineseFolderGivenWithBackslashes()
 {
-    const QString draft = makeDraft(m_temp.filePath(QStringLiteral("中文 路径/我的 草稿 (1)")));
+    const QString draft = writeDraft(m_temp.filePath(QStringLiteral("中文 路径/我的 草稿 (1)")), kDraft);
     const QString work = m_temp.filePath(QStringLiteral("中文 路径/输出 文件夹"));
-    QVERIFY(!draft.isEmpty() && QDir().mkpath(work));
+    QVERIFY(QDir().mkpath(work));
     const QString backslashed = QDir::toNativeSeparators(draft);
     QVERIFY(backslashed.contains(QLatin1Char('\\')));
 
     // In the library, as the window calls it, and through the command line, whose arguments
     // must arrive as Unicode, not in the local code page.
     QVERIFY(hq_srt(backslashed, work).has_value());
-    QCOMPARE(readAll(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
+    QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
     QVERIFY(QFile::remove(QDir(work).filePath(QStringLiteral("字幕.srt"))));
 
-    const CliResult cli = runCli({backslashed}, work);
+    const CliRun cli = runCli({backslashed}, work);
     QCOMPARE(cli.exitCode, 0);
     // Standard output keeps single line feeds, for pipes; the files take Windows' line ends.
     QCOMPARE(cli.out, QByteArray(kExpectedSrt).replace("\r\n", "\n"));
-    QCOMPARE(readAll(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
-    QCOMPARE(readAll(QDir(work).filePath(QStringLiteral("文本.txt"))), kExpectedText);
+    QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
+    QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("文本.txt"))), kExpectedText);
 }
 
 void WindowsBehaviourTest::autoFindsTheDraftsRootOfTheLoggedInUser()
@@ -200,28 +287,26 @@ void WindowsBehaviourTest::autoFindsTheDraftsRootOfTheLoggedInUser()
 
     const CreatedFolders created(root);
     QVERIFY(created.ok());
-    const QString draft = makeDraft(m_temp.filePath(QStringLiteral("auto/某个草稿")));
+    const QString draft = writeDraft(m_temp.filePath(QStringLiteral("auto/某个草稿")), kDraft);
     const QString work = m_temp.filePath(QStringLiteral("auto/out"));
-    QVERIFY(!draft.isEmpty() && QDir().mkpath(work));
-    const QByteArray index = "{\"all_draft_store\":[{\"draft_fold_path\":\""
-        + QDir::toNativeSeparators(draft).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).toUtf8()
-        + "\",\"draft_name\":\"某个草稿\"}]}";
-    QVERIFY(writeAll(root + QStringLiteral("root_meta_info.json"), index));
+    QVERIFY(QDir().mkpath(work));
+    // The editor writes the folder with backslashes.
+    writeFile(root + QStringLiteral("root_meta_info.json"),
+              indexJson({{"某个草稿", QDir::toNativeSeparators(draft), QByteArray()}}));
 
-    const CliResult cli = runCli({QStringLiteral("--auto")}, work);
-    QCOMPARE(cli.err, QString());
+    const CliRun cli = runCli({QStringLiteral("--auto")}, work);
+    QCOMPARE(QString::fromUtf8(cli.err), QString());
     QCOMPARE(cli.exitCode, 0);
-    QCOMPARE(readAll(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
+    QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
 }
 
 void WindowsBehaviourTest::subtitleFileHeldOpenByAPlayer()
 {
-    const QString draft = makeDraft(m_temp.filePath(QStringLiteral("held/draft")));
+    const QString draft = writeDraft(m_temp.filePath(QStringLiteral("held/draft")), kDraft);
     const QString work = m_temp.filePath(QStringLiteral("held/out"));
-    QVERIFY(!draft.isEmpty() && QDir().mkpath(work));
+    QVERIFY(QDir().mkpath(work));
     const QString srt = QDir(work).filePath(QStringLiteral("字幕.srt"));
-    const QString text = QDir(work).filePath(QStringLiteral("文本.txt"));
-    QVERIFY(writeAll(srt, "old subtitles") && writeAll(text, "old texts"));
+    writeOldOutputs(work);
 
     // As a player holds a file it plays: others may read and write it, but not delete or
     // replace it.
@@ -230,7 +315,7 @@ void WindowsBehaviourTest::subtitleFileHeldOpenByAPlayer()
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     QVERIFY(held != INVALID_HANDLE_VALUE);
 
-    const CliResult cli = runCli({QDir::toNativeSeparators(draft)}, work);
+    const CliRun cli = runCli({QDir::toNativeSeparators(draft)}, work);
     QString inProcessMessage;
     try {
         hq_srt(draft, work);
@@ -240,13 +325,96 @@ void WindowsBehaviourTest::subtitleFileHeldOpenByAPlayer()
     CloseHandle(held);
 
     QCOMPARE(cli.exitCode, 1);
-    QVERIFY2(cli.err.contains(QStringLiteral("字幕.srt")), qPrintable(cli.err));
-    const QStringList english = englishWordsIn(cli.err, {work, draft});
+    const QString cliMessage = QString::fromUtf8(cli.err);
+    // The file, why it could not be replaced, and that nothing of the old export was lost.
+    for (const QString &message : {cliMessage, inProcessMessage}) {
+        QVERIFY2(message.contains(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(srt))), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("被其他程序占用")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("原有的文件保持不变")), qPrintable(message));
+    }
+    const QStringList english = englishWordsIn(cliMessage, {work, draft});
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(' '))));
-    QVERIFY2(inProcessMessage.contains(QStringLiteral("字幕.srt")), qPrintable(inProcessMessage));
-    QCOMPARE(readAll(srt), QByteArray("old subtitles"));
-    QCOMPARE(readAll(text), QByteArray("old texts"));
+    QVERIFY(oldOutputsKept(work));
     QVERIFY(QDir(work).entryList(QDir::Files).size() == 2); // no temporary file left behind
+}
+
+void WindowsBehaviourTest::consoleKeepsItsCodePage_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "<draft>" stands for the test draft's folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("subtitles on standard output") << QStringList{QStringLiteral("<draft>")} << 0
+                                                  << QStringLiteral("第一行");
+    QTest::newRow("a failure on standard error")
+        << QStringList{QStringLiteral("不存在的草稿")} << 1 << QStringLiteral("草稿文件夹“不存在的草稿”不存在");
+    QTest::newRow("a usage error") << QStringList{QStringLiteral("--all")} << 2 << QStringLiteral("用法");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("选择草稿（只能选一种）");
+}
+
+// A prompt of a Chinese Windows prints in GBK; a program that switches its console to UTF-8 and
+// leaves it so garbles everything printed there after it.
+void WindowsBehaviourTest::consoleKeepsItsCodePage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    const QString draft = writeDraft(m_temp.filePath(QStringLiteral("console/draft")), kDraft);
+    const QString work = m_temp.filePath(QStringLiteral("console/out"));
+    QVERIFY(QDir().mkpath(work));
+    arguments.replaceInStrings(QStringLiteral("<draft>"), QDir::toNativeSeparators(draft));
+
+    const ChineseConsole console;
+    if (!console.isValid())
+        QSKIP("No console window with code page 936 here; under wine one needs an X server (xvfb-run).");
+
+    QCOMPARE(console.runCli(arguments, work), exitCode);
+    QCOMPARE(console.codePage(), UINT(936));
+    // Written as Unicode text, the Chinese reads right in a console that is not UTF-8.
+    QVERIFY2(console.shownText().contains(shown), qPrintable(console.shownText().left(400)));
+}
+
+void WindowsBehaviourTest::programsCarryVersionAndIcon_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("vellora.exe") << QStringLiteral(VELLORA_WINDOW_PATH) << QStringLiteral("Vellora 剪映字幕导出");
+    QTest::newRow("vellora-cli.exe") << QStringLiteral(VELLORA_CLI_PATH)
+                                     << QStringLiteral("Vellora 剪映字幕导出（命令行）");
+}
+
+// What Explorer shows of the program files: Properties → 详细信息, and the icon at every size it
+// draws.
+void WindowsBehaviourTest::programsCarryVersionAndIcon()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, description);
+    const std::wstring path = QDir::toNativeSeparators(program).toStdWString();
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    QVERIFY2(size > 0, "no version information");
+    QByteArray info(int(size), '\0');
+    QVERIFY(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+
+    QCOMPARE(versionText(info, QStringLiteral("ProductName")), QStringLiteral("Vellora"));
+    QCOMPARE(versionText(info, QStringLiteral("FileDescription")), description);
+    QCOMPARE(versionText(info, QStringLiteral("FileVersion")), QStringLiteral(VELLORA_VERSION));
+    QCOMPARE(versionText(info, QStringLiteral("ProductVersion")), QStringLiteral(VELLORA_VERSION));
+    QCOMPARE(versionText(info, QStringLiteral("OriginalFilename")), QFileInfo(program).fileName());
+    QVERIFY2(versionText(info, QStringLiteral("LegalCopyright")).startsWith(QStringLiteral("Copyright")),
+             qPrintable(versionText(info, QStringLiteral("LegalCopyright"))));
+    // The numeric version, which installers and Explorer's version column compare.
+    void *fixed = nullptr;
+    UINT fixedSize = 0;
+    QVERIFY(VerQueryValueW(info.constData(), L"\\", &fixed, &fixedSize) && fixedSize >= sizeof(VS_FIXEDFILEINFO));
+    const QStringList parts = QStringLiteral(VELLORA_VERSION).split(QLatin1Char('.'));
+    const auto *numbers = static_cast<const VS_FIXEDFILEINFO *>(fixed);
+    QCOMPARE(numbers->dwFileVersionMS, DWORD(MAKELONG(parts.value(1).toUInt(), parts.value(0).toUInt())));
+    QCOMPARE(numbers->dwFileVersionLS, DWORD(MAKELONG(0, parts.value(2).toUInt())));
+
+    QCOMPARE(iconSizes(program), (QList<int>{16, 24, 32, 48, 256}));
 }
 
 void WindowsBehaviourTest::folderButtonOpensTheDraftsRootWithoutHanging()

@@ -1,6 +1,6 @@
 #pragma once
 
-// Runs the real vellora-cli for the tests of its options.
+// Runs the real vellora-cli as users and scripts do, for the tests that define VELLORA_CLI_PATH.
 
 #include <QByteArray>
 #include <QProcess>
