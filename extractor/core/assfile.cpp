@@ -157,8 +157,9 @@ private:
 // pixels, and the direction of its own look's shadow.
 QString place(const FormatInput &input, int placed, int look, const char *anchor)
 {
-    const TextLook box = placed >= 0 ? input.looks[size_t(placed)] : TextLook();
-    const TextLook shown = look >= 0 ? input.looks[size_t(look)] : TextLook();
+    static const TextLook none;
+    const TextLook &box = placed >= 0 ? input.looks[size_t(placed)] : none;
+    const TextLook &shown = look >= 0 ? input.looks[size_t(look)] : none;
     const double x = input.canvas.width() / 2.0 * (1 + box.x);
     const double y = input.canvas.height() / 2.0 * (1 - box.y);
     QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));

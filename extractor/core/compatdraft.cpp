@@ -366,7 +366,7 @@ private:
         for (const QString &number : m_reading.tracks) {
             const auto track = m_trackByNumber.constFind(number);
             if (track == m_trackByNumber.constEnd())
-                throw ChoiceError(unknownTrackMessage(number));
+                throw ChoiceError(unknown_track_message(m_draft, m_tracks, number));
             chosen[size_t(*track)] = true;
         }
         m_segments.erase(std::remove_if(m_segments.begin(), m_segments.end(),
@@ -374,16 +374,6 @@ private:
                          m_segments.end());
     }
 
-    QString unknownTrackMessage(const QString &number) const
-    {
-        if (m_tracks.empty())
-            return m_draft.aboutFile(QStringLiteral("中没有文字轨道，没有编号为 %1 的轨道可选").arg(number));
-        QStringList numbers;
-        for (const TextTrack &track : m_tracks)
-            numbers.append(track.number);
-        return m_draft.aboutFile(QStringLiteral("中没有编号为 %1 的文字轨道；文字轨道的编号有：%2")
-                                     .arg(number, numbers.join(QStringLiteral("、"))));
-    }
 
     void readMaterials(DraftScope &scope)
     {
@@ -550,6 +540,17 @@ LinkedDraft linked_draft_of(const JsonDocument &draft, const LinkReading &readin
 LinkedDraft read_linked_draft(const JsonText &draft, const LinkReading &reading)
 {
     return linked_draft_of(JsonDocument(draft, draft_kind()), reading);
+}
+
+QString unknown_track_message(const JsonDocument &draft, const std::vector<TextTrack> &tracks, const QString &number)
+{
+    if (tracks.empty())
+        return draft.aboutFile(QStringLiteral("中没有文字轨道，没有编号为 %1 的轨道可选").arg(number));
+    QStringList numbers;
+    for (const TextTrack &track : tracks)
+        numbers.append(track.number);
+    return draft.aboutFile(QStringLiteral("中没有编号为 %1 的文字轨道；文字轨道的编号有：%2")
+                               .arg(number, numbers.join(QStringLiteral("、"))));
 }
 
 QString compound_clip_fault(const JsonDocument &draft)

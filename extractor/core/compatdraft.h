@@ -56,6 +56,10 @@ struct LinkedDraft
 LinkedDraft linked_draft_of(const JsonDocument &draft, const LinkReading &reading);
 LinkedDraft read_linked_draft(const JsonText &draft, const LinkReading &reading = LinkReading());
 
+// The message for a track number that `tracks`, the text tracks of `draft`, do not have: it names
+// those they have.
+QString unknown_track_message(const JsonDocument &draft, const std::vector<TextTrack> &tracks, const QString &number);
+
 // Why the draft cannot be read by position although it looks like it could, or an empty text:
 // it has fewer than two tracks, its subtitles lying in compound clips.
 QString compound_clip_fault(const JsonDocument &draft);

@@ -110,16 +110,11 @@ ReadSubtitles readPositional(PositionalDraft draft, const JsonDocument &document
 // The index in `tracks` of the track numbered `number`; ChoiceError naming the numbers there are.
 int trackIndex(const std::vector<TextTrack> &tracks, const QString &number, const JsonDocument &document)
 {
-    QStringList numbers;
     for (size_t i = 0; i < tracks.size(); ++i) {
         if (tracks[i].number == number)
             return int(i);
-        numbers.append(tracks[i].number);
     }
-    if (numbers.isEmpty())
-        throw ChoiceError(document.aboutFile(QStringLiteral("中没有文字轨道，没有编号为 %1 的轨道可选").arg(number)));
-    throw ChoiceError(document.aboutFile(QStringLiteral("中没有编号为 %1 的文字轨道；文字轨道的编号有：%2")
-                                             .arg(number, numbers.join(QStringLiteral("、")))));
+    throw ChoiceError(unknown_track_message(document, tracks, number));
 }
 
 // A frame of the draft, within which two cues count as shown together.
@@ -155,15 +150,6 @@ ReadSubtitles readByLinks(const JsonDocument &document, const ExportChoices &cho
     read.entries = std::move(draft.entries);
     read.tracks = std::move(draft.tracks);
     read.looks = std::move(draft.looks);
-    if (choices.stripEndPunctuation) {
-        for (SubtitleEntry &entry : read.entries)
-            entry.text = without_end_punctuation(entry.text);
-    }
-    if (!choices.bilingual.isEmpty()) {
-        const int first = trackIndex(read.tracks, choices.bilingual.value(0), document);
-        const int second = trackIndex(read.tracks, choices.bilingual.value(1), document);
-        read.entries = bilingual_entries(std::move(read.entries), first, second, frameOf(document));
-    }
     return read;
 }
 
@@ -174,11 +160,17 @@ ReadSubtitles readSubtitles(const JsonDocument &document, bool byLinks, const Ex
     ReadSubtitles read = byLinks ? readByLinks(document, choices)
                                  : readPositional(positional_draft_of(document), document, outputs);
     read.canvas = canvasOf(document);
-    if (!byLinks && choices.stripEndPunctuation) {
+    // Each language's line is cleaned before a bilingual pair joins them.
+    if (choices.stripEndPunctuation) {
         for (SubtitleEntry &entry : read.entries)
             entry.text = without_end_punctuation(entry.text);
         for (QString &text : read.texts)
             text = without_end_punctuation(text);
+    }
+    if (!choices.bilingual.isEmpty()) { // read by links, as ExportChoices::byTracks() asks
+        const int first = trackIndex(read.tracks, choices.bilingual.value(0), document);
+        const int second = trackIndex(read.tracks, choices.bilingual.value(1), document);
+        read.entries = bilingual_entries(std::move(read.entries), first, second, frameOf(document));
     }
     if (choices.offset != 0) {
         read.entries = shifted_entries(std::move(read.entries), choices.offset, choices.beforeZero);

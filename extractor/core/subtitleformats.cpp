@@ -113,10 +113,10 @@ const std::vector<SubtitleFormat> &subtitle_formats()
 {
     // "文本.txt" comes first: the window has always written it before "字幕.srt".
     static const std::vector<SubtitleFormat> formats = {
-        {QLatin1String("txt"), "文本.txt", "纯文本，每行一条字幕", true, false, false, textFile},
-        {QLatin1String("srt"), "字幕.srt", "SubRip 字幕", true, true, false, srtFile},
-        {QLatin1String("vtt"), "字幕.vtt", "WebVTT 字幕（网页播放器）", false, true, false, webvttFile},
-        {QLatin1String("ass"), "字幕.ass", "ASS 字幕，带草稿中的字体、字号、颜色、描边、阴影和位置", false, true, true, ass_file},
+        {QLatin1String("txt"), "文本.txt", "纯文本，每行一条字幕", true, false, textFile},
+        {QLatin1String("srt"), "字幕.srt", "SubRip 字幕", true, false, srtFile},
+        {QLatin1String("vtt"), "字幕.vtt", "WebVTT 字幕（网页播放器）", false, false, webvttFile},
+        {QLatin1String("ass"), "字幕.ass", "ASS 字幕，带草稿中的字体、字号、颜色、描边、阴影和位置", false, true, ass_file},
     };
     return formats;
 }

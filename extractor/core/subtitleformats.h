@@ -45,7 +45,6 @@ struct SubtitleFormat
     const char *fileName;    // UTF-8, as users look for it next to the program: "字幕.srt"
     const char *description; // UTF-8, for the usage text
     bool windowFile;         // written by the window, and by vellora-cli without --format
-    bool timed;              // holds times, so that --offset changes it
     bool styled;             // shows the draft's looks, so the draft is read by its links
     QByteArray (*write)(const FormatInput &input);
 
