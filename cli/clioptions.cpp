@@ -4,7 +4,6 @@
 #include "pathargument.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 namespace {
 
@@ -32,79 +31,22 @@ const QStringList kExportOptions{kOutputDir, kCompat, kFormat,       kBom,      
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
-// Sets the files of `--format` values; returns an error for a value that names no format.
-QString chooseFormats(const QStringList &values, ExportChoices &choices)
+// The export's choices as the options give them; the library checks them, so that the window's
+// dialog refuses the same values with the same words.
+ChoiceTexts choiceTexts(const QCommandLineParser &parser)
 {
-    if (values.isEmpty())
-        return QString();
-    choices.formats.clear();
-    for (const QString &value : values) {
-        const SubtitleFormat *format = subtitle_format_named(value);
-        if (!format) {
-            QStringList names;
-            for (const SubtitleFormat &known : subtitle_formats())
-                names.append(known.name);
-            const QString last = names.takeLast();
-            return QStringLiteral("不支持的格式“%1”：--format 只能是 %2 或 %3")
-                .arg(value, names.join(QStringLiteral("、")), last);
-        }
-        if (!choices.formats.contains(format->name))
-            choices.formats.append(format->name);
-    }
-    return QString();
-}
-
-// Sets the tracks of `--track` values ("2", "1.8" as --list-tracks prints them); returns an error
-// for a value that is no track number.
-bool isTrackNumber(const QString &value)
-{
-    static const QRegularExpression trackNumber(QStringLiteral("^[1-9][0-9]{0,5}(\\.[1-9][0-9]{0,5}){0,8}$"));
-    return trackNumber.match(value).hasMatch();
-}
-
-QString chooseTracks(const QStringList &values, ExportChoices &choices)
-{
-    for (const QString &value : values) {
-        if (!isTrackNumber(value))
-            return QStringLiteral("--track 的值“%1”不是轨道编号：请写 --list-tracks 列出的编号，例如 2 或 1.8").arg(value);
-        if (!choices.tracks.contains(value))
-            choices.tracks.append(value);
-    }
-    return QString();
-}
-
-// Sets the choices that edit the subtitles: --bilingual, --offset and the rest; returns an error
-// for a value they cannot take.
-QString chooseEdits(const QCommandLineParser &parser, ExportChoices &choices)
-{
-    choices.splitTracks = parser.isSet(kSplitTracks);
-    choices.stripEndPunctuation = parser.isSet(kStripEndPunctuation);
-    if (parser.isSet(kBilingual)) {
-        const QString value = parser.value(kBilingual);
-        const QStringList numbers = value.split(QLatin1Char(','));
-        if (numbers.size() != 2 || !isTrackNumber(numbers[0].trimmed()) || !isTrackNumber(numbers[1].trimmed()))
-            return QStringLiteral("--bilingual 的值“%1”不是两个轨道编号：请写 --list-tracks 列出的两个编号，例如 1,2").arg(value);
-        if (numbers[0].trimmed() == numbers[1].trimmed())
-            return QStringLiteral("--bilingual 需要两条不同的轨道，“%1”两次写了同一条").arg(value);
-        choices.bilingual = QStringList{numbers[0].trimmed(), numbers[1].trimmed()};
-        for (const QString &number : choices.bilingual) {
-            if (!choices.tracks.isEmpty() && !choices.tracks.contains(number))
-                return QStringLiteral("--bilingual 的轨道 %1 不在 --track 选出的轨道中").arg(number);
-        }
-    }
-    if (parser.isSet(kOffset)) {
-        const std::optional<qint64> offset = parse_offset(parser.value(kOffset));
-        if (!offset)
-            return QStringLiteral("--offset 的值“%1”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）")
-                .arg(parser.value(kOffset));
-        choices.offset = *offset;
-    }
-    if (parser.isSet(kOffsetClip)) {
-        if (!parser.isSet(kOffset))
-            return QStringLiteral("--offset-clip 只能与 --offset 一起使用");
-        choices.beforeZero = BeforeZero::Clip;
-    }
-    return QString();
+    ChoiceTexts texts;
+    texts.formats = parser.values(kFormat);
+    texts.byLinks = parser.isSet(kCompat);
+    texts.tracks = parser.values(kTrack);
+    texts.bilingual = parser.value(kBilingual);
+    texts.splitTracks = parser.isSet(kSplitTracks);
+    texts.offset = parser.value(kOffset);
+    texts.offsetClip = parser.isSet(kOffsetClip);
+    texts.stripEndPunctuation = parser.isSet(kStripEndPunctuation);
+    texts.bom = parser.isSet(kBom);
+    texts.crlf = parser.isSet(kCrlf);
+    return texts;
 }
 
 // The first usage error in an otherwise parsed command line, or nothing.
@@ -203,19 +145,16 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     options.draftName = parser.value(kDraft);
     options.draftsRoot = path_argument(parser.value(kRoot));
     options.outputDir = path_argument(parser.value(kOutputDir));
-    options.choices.compat = parser.isSet(kCompat);
-    options.choices.style.byteOrderMark = parser.isSet(kBom);
-    options.choices.style.crlf = parser.isSet(kCrlf);
 
     result.error = usageError(parser, options);
-    if (result.error.isEmpty())
-        result.error = chooseFormats(parser.values(kFormat), options.choices);
-    if (result.error.isEmpty())
-        result.error = chooseTracks(parser.values(kTrack), options.choices);
-    if (result.error.isEmpty())
-        result.error = chooseEdits(parser, options.choices);
     if (!result.error.isEmpty())
         return result;
+    const CheckedChoices checked = check_choices(choiceTexts(parser));
+    if (checked.problem) {
+        result.error = checked.problem->message;
+        return result;
+    }
+    options.choices = checked.choices;
 
     if (parser.isSet(kAll))
         options.action = CliOptions::Action::ExportAll;

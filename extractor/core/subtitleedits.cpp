@@ -79,7 +79,7 @@ std::vector<SubtitleEntry> shifted_entries(std::vector<SubtitleEntry> entries, q
         if (entry.time.start < 0) {
             if (beforeZero == BeforeZero::Refuse) {
                 throw ExtractionError(
-                    QStringLiteral("第 %1 条字幕“%2”移动后从 %3 开始，早于视频开头；可以去掉这样的字幕或截掉开头之前的部分（--offset-clip）")
+                    QStringLiteral("第 %1 条字幕“%2”移动后从 %3 开始，早于视频开头；可以选择截掉视频开头之前的部分")
                         .arg(i + 1)
                         .arg(entry.text.section(QLatin1Char('\n'), 0, 0), shownTime(entry.time.start)));
             }

@@ -142,7 +142,7 @@ QSize canvasOf(const JsonDocument &document)
 ReadSubtitles readByLinks(const JsonDocument &document, const ExportChoices &choices)
 {
     LinkReading reading;
-    reading.dayLimit = !choices.compat;
+    reading.dayLimit = !(choices.reading == Reading::Links);
     reading.tracks = choices.tracks;
     reading.looks = choices.styled();
     LinkedDraft draft = linked_draft_of(document, reading);
@@ -174,7 +174,7 @@ ReadSubtitles readSubtitles(const JsonDocument &document, bool byLinks, const Ex
     }
     if (choices.offset != 0) {
         read.entries = shifted_entries(std::move(read.entries), choices.offset, choices.beforeZero);
-        if (!choices.compat) {
+        if (!(choices.reading == Reading::Links)) {
             for (const SubtitleEntry &entry : read.entries)
                 refuse_day_or_more(entry.time.end);
         }
@@ -248,21 +248,6 @@ TimelineFile timelineOf(const QString &path)
 
 } // namespace
 
-bool ExportChoices::byTracks() const
-{
-    return !tracks.isEmpty() || splitTracks || !bilingual.isEmpty() || styled();
-}
-
-bool ExportChoices::styled() const
-{
-    for (const QString &name : formats) {
-        const SubtitleFormat *format = subtitle_format_named(name);
-        if (format && format->styled)
-            return true;
-    }
-    return false;
-}
-
 bool draft_folder_exists(const QString &draftFolder)
 {
     return !draftFolder.isEmpty() && QFileInfo::exists(draftFolder);
@@ -274,9 +259,9 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     const JsonDocument document = parsedDraft(timeline);
     OutputFiles outputs(outputDir, choices);
     ExportResult result;
-    if (!choices.compat && !choices.byTracks())
+    if (!(choices.reading == Reading::Links) && !choices.byTracks())
         result.readByLinks = whyReadByLinks(timeline, document);
-    const bool byLinks = choices.compat || choices.byTracks() || !result.readByLinks.isEmpty();
+    const bool byLinks = (choices.reading == Reading::Links) || choices.byTracks() || !result.readByLinks.isEmpty();
     const ReadSubtitles read = readSubtitles(document, byLinks, choices, outputs);
     result.blocks = srt_blocks(read.entries);
     if (choices.splitTracks)

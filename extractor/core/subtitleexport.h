@@ -1,36 +1,10 @@
 #pragma once
 
 #include "compatdraft.h"
-#include "outputfile.h"
-#include "subtitleedits.h"
-#include "subtitleformats.h"
+#include "exportchoices.h"
 
 #include <QString>
 #include <QStringList>
-
-// What an export reads and writes. The defaults are the window's export.
-struct ExportChoices
-{
-    bool compat = false; // read drafts as current editors write them (compatdraft.h)
-    QStringList tracks;  // read by links, only these text tracks (TextTrack::number); empty: all
-
-    // The files written (SubtitleFormat::name), in the order of subtitle_formats().
-    QStringList formats = window_format_names();
-    // One set of files per text track, "字幕.2.srt", read by links.
-    bool splitTracks = false;
-    // Two track numbers whose cues with equal times become one cue of two lines, read by links.
-    QStringList bilingual;
-    qint64 offset = 0; // microseconds added to every time
-    BeforeZero beforeZero = BeforeZero::Refuse;
-    bool stripEndPunctuation = false;
-
-    TextFileStyle style;
-
-    // Whether the choices need the draft's tracks or looks, and so its reading by links.
-    bool byTracks() const;
-    // Whether a chosen format shows the draft's looks.
-    bool styled() const;
-};
 
 // What an export wrote, for its front end.
 struct ExportResult

@@ -186,15 +186,15 @@ void CliTest::usageErrors_data()
     QTest::newRow("--list with an output folder") << args({"--list", "-o", "."}) << "--list 只列出草稿，不能与 --output-dir 一起使用";
     QTest::newRow("--list with --compat") << args({"--list", "--compat"}) << "--list 只列出草稿，不能与 --compat 一起使用";
     QTest::newRow("--list with --format") << args({"--list", "--format", "srt"}) << "--list 只列出草稿，不能与 --format 一起使用";
-    QTest::newRow("unknown format") << args({"--format", "docx", "草稿"}) << "不支持的格式“docx”：--format 只能是 txt、srt、vtt 或 ass";
+    QTest::newRow("unknown format") << args({"--format", "docx", "草稿"}) << "不支持的格式“docx”：格式只能是 txt、srt、vtt 或 ass";
     QTest::newRow("bilingual one track") << args({"--bilingual", "2", "草稿"})
-                                         << "--bilingual 的值“2”不是两个轨道编号：请写 --list-tracks 列出的两个编号，例如 1,2";
-    QTest::newRow("bilingual same track") << args({"--bilingual", "2,2", "草稿"}) << "--bilingual 需要两条不同的轨道，“2,2”两次写了同一条";
+                                         << "双语轨道“2”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2";
+    QTest::newRow("bilingual same track") << args({"--bilingual", "2,2", "草稿"}) << "双语需要两条不同的轨道，“2,2”两次写了同一条";
     QTest::newRow("bilingual outside chosen tracks") << args({"--track", "2", "--bilingual", "2,3", "草稿"})
-                                                     << "--bilingual 的轨道 3 不在 --track 选出的轨道中";
+                                                     << "双语轨道 3 不在选出的轨道中";
     QTest::newRow("offset not a time") << args({"--offset", "1:2", "草稿"})
-                                       << "--offset 的值“1:2”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）";
-    QTest::newRow("offset-clip alone") << args({"--offset-clip", "草稿"}) << "--offset-clip 只能与 --offset 一起使用";
+                                       << "时间偏移“1:2”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）";
+    QTest::newRow("offset-clip alone") << args({"--offset-clip", "草稿"}) << "截掉视频开头之前的部分只能与时间偏移一起使用";
     QTest::newRow("list with an edit") << args({"--list", "--strip-end-punctuation"})
                                        << "--list 只列出草稿，不能与 --strip-end-punctuation 一起使用";
 }

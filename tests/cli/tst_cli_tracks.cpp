@@ -88,7 +88,7 @@ void CliTracksTest::chosenTracks_data()
         << QStringList{QStringLiteral("--track"), QStringLiteral("2"), bilingual} << 2 << 0
         << QStringLiteral("没有编号为 2 的文字轨道；文字轨道的编号有：1.8、1.9、1.10、1.11、1.12");
     QTest::newRow("no track number") << QStringList{QStringLiteral("--track"), QStringLiteral("英文"), bilingual} << 2 << 0
-                                     << QStringLiteral("--track 的值“英文”不是轨道编号");
+                                     << QStringLiteral("“英文”不是轨道编号");
 
     // Of the 39 subtitles, the 16 Chinese/English pairs become 16 cues.
     QTest::newRow("bilingual pairs among every track")

@@ -57,7 +57,7 @@ QString CompatDraftTest::writeDraftFiles(const QByteArray &content, const QByteA
 ExportChoices CompatDraftTest::compat() const
 {
     ExportChoices choices;
-    choices.compat = true;
+    choices.reading = Reading::Links;
     return choices;
 }
 

@@ -169,7 +169,7 @@ void LinkReadingTest::drafts()
     QFETCH(bool, compat);
     QFETCH(QByteArray, subtitles);
     ExportChoices choices;
-    choices.compat = compat;
+    choices.reading = compat ? Reading::Links : Reading::Position;
 
     const ExportResult result = export_subtitles(writeFiles({{QStringLiteral("draft_content.json"), draft}}), m_output, choices);
 
@@ -211,7 +211,7 @@ void LinkReadingTest::failures()
     QFETCH(QByteArray, draft);
     QFETCH(QString, message);
     ExportChoices choices;
-    choices.compat = true;
+    choices.reading = Reading::Links;
 
     const QString failure
         = failureOf([&] { export_subtitles(writeFiles({{QStringLiteral("draft_content.json"), draft}}), m_output, choices); });
@@ -264,7 +264,7 @@ void LinkReadingTest::timelineFile()
 
     for (const bool compat : {false, true}) {
         ExportChoices choices;
-        choices.compat = compat;
+        choices.reading = compat ? Reading::Links : Reading::Position;
         try {
             const ExportResult result = export_subtitles(folder, m_output, choices);
             QCOMPARE(result.blocks, QStringList{QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n%1\n\n").arg(outcome)});
@@ -287,7 +287,7 @@ void LinkReadingTest::dayRuleKeptOutsideCompat()
     QVERIFY(QDir(m_output).isEmpty());
 
     ExportChoices compat;
-    compat.compat = true;
+    compat.reading = Reading::Links;
     QCOMPARE(export_subtitles(folder, m_output, compat).blocks,
              QStringList{QStringLiteral("1\n25:00:00,000 --> 25:00:01,000\n晚\n\n")});
 }

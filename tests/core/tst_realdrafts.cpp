@@ -134,7 +134,7 @@ void RealDraftsTest::exports()
     QFETCH(bool, byLinks);
     QTemporaryDir output;
     ExportChoices choices;
-    choices.compat = compat;
+    choices.reading = compat ? Reading::Links : Reading::Position;
 
     const ExportResult result = export_subtitles(QDir(m_drafts).filePath(draft), output.path(), choices);
 
@@ -153,7 +153,7 @@ void RealDraftsTest::encryptedDraftIsNamed()
     QTemporaryDir output;
     for (const bool compat : {false, true}) {
         ExportChoices choices;
-        choices.compat = compat;
+        choices.reading = compat ? Reading::Links : Reading::Position;
         const QString message = failureOf(
             [&] { export_subtitles(QDir(m_drafts).filePath(QStringLiteral("encrypted-draft")), output.path(), choices); });
         QVERIFY2(message.contains(QStringLiteral("已被较新版本的剪映加密，无法读取")), qPrintable(message));
@@ -191,7 +191,7 @@ void RealDraftsTest::everyTrackAlone()
         const LinkedDraft linked = read_draft_by_links(draft);
         QTemporaryDir output;
         ExportChoices all;
-        all.compat = true;
+        all.reading = Reading::Links;
         int total = 0;
         for (const TextTrack &track : linked.tracks) {
             ExportChoices one;

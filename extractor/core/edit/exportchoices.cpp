@@ -1,0 +1,194 @@
+#include "exportchoices.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The offset as a user reads it back: seconds with as few decimals as it needs, "+1.5", "-0.25".
+QString offsetText(qint64 offset)
+{
+    QString text = QString::number(std::abs(offset) / 1'000'000) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(std::abs(offset) % 1'000'000, 6, 10, QLatin1Char('0'));
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return (offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) + text;
+}
+
+std::optional<ChoiceProblem> chooseFormats(const QStringList &names, ExportChoices &choices)
+{
+    if (names.isEmpty())
+        return std::nullopt;
+    choices.formats.clear();
+    for (const QString &name : names) {
+        const SubtitleFormat *format = subtitle_format_named(name.trimmed());
+        if (!format) {
+            QStringList known;
+            for (const SubtitleFormat &each : subtitle_formats())
+                known.append(each.name);
+            const QString last = known.takeLast();
+            return ChoiceProblem{ChoiceField::Formats, QStringLiteral("不支持的格式“%1”：格式只能是 %2 或 %3")
+                                                           .arg(name, known.join(QStringLiteral("、")), last)};
+        }
+        if (!choices.formats.contains(format->name))
+            choices.formats.append(format->name);
+    }
+    // Files are written in the order of the table, whatever order they were named in.
+    QStringList ordered;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (choices.formats.contains(format.name))
+            ordered.append(format.name);
+    }
+    choices.formats = ordered;
+    return std::nullopt;
+}
+
+std::optional<ChoiceProblem> chooseTracks(const QStringList &numbers, ExportChoices &choices)
+{
+    for (const QString &number : numbers) {
+        const QString trimmed = number.trimmed();
+        if (!is_track_number(trimmed))
+            return ChoiceProblem{ChoiceField::Tracks,
+                                 QStringLiteral("“%1”不是轨道编号：请写轨道列表中的编号，例如 2 或 1.8").arg(number)};
+        if (!choices.tracks.contains(trimmed))
+            choices.tracks.append(trimmed);
+    }
+    return std::nullopt;
+}
+
+std::optional<ChoiceProblem> choosePair(const QString &text, ExportChoices &choices)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const QStringList numbers = text.split(QLatin1Char(','));
+    if (numbers.size() != 2 || !is_track_number(numbers[0].trimmed()) || !is_track_number(numbers[1].trimmed()))
+        return ChoiceProblem{ChoiceField::Bilingual,
+                             QStringLiteral("双语轨道“%1”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2").arg(text)};
+    if (numbers[0].trimmed() == numbers[1].trimmed())
+        return ChoiceProblem{ChoiceField::Bilingual, QStringLiteral("双语需要两条不同的轨道，“%1”两次写了同一条").arg(text)};
+    choices.bilingual = QStringList{numbers[0].trimmed(), numbers[1].trimmed()};
+    for (const QString &number : choices.bilingual) {
+        if (!choices.tracks.isEmpty() && !choices.tracks.contains(number))
+            return ChoiceProblem{ChoiceField::Bilingual, QStringLiteral("双语轨道 %1 不在选出的轨道中").arg(number)};
+    }
+    return std::nullopt;
+}
+
+std::optional<ChoiceProblem> chooseOffset(const ChoiceTexts &texts, ExportChoices &choices)
+{
+    if (!texts.offset.trimmed().isEmpty()) {
+        const std::optional<qint64> offset = parse_offset(texts.offset);
+        if (!offset)
+            return ChoiceProblem{ChoiceField::Offset,
+                                 QStringLiteral("时间偏移“%1”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）")
+                                     .arg(texts.offset)};
+        choices.offset = *offset;
+    }
+    if (texts.offsetClip) {
+        if (texts.offset.trimmed().isEmpty())
+            return ChoiceProblem{ChoiceField::OffsetClip, QStringLiteral("截掉视频开头之前的部分只能与时间偏移一起使用")};
+        choices.beforeZero = BeforeZero::Clip;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ExportChoices::byTracks() const
+{
+    return !tracks.isEmpty() || splitTracks || !bilingual.isEmpty() || styled();
+}
+
+bool ExportChoices::styled() const
+{
+    for (const QString &name : formats) {
+        const SubtitleFormat *format = subtitle_format_named(name);
+        if (format && format->styled)
+            return true;
+    }
+    return false;
+}
+
+bool ExportChoices::isDefault() const
+{
+    return describe_choices(*this).isEmpty();
+}
+
+bool is_track_number(const QString &text)
+{
+    static const QRegularExpression trackNumber(QStringLiteral("^[1-9][0-9]{0,5}(\\.[1-9][0-9]{0,5}){0,8}$"));
+    return trackNumber.match(text).hasMatch();
+}
+
+CheckedChoices check_choices(const ChoiceTexts &texts)
+{
+    CheckedChoices checked;
+    ExportChoices &choices = checked.choices;
+    choices.reading = texts.byLinks ? Reading::Links : Reading::Position;
+    choices.splitTracks = texts.splitTracks;
+    choices.stripEndPunctuation = texts.stripEndPunctuation;
+    choices.style.byteOrderMark = texts.bom;
+    choices.style.crlf = texts.crlf;
+    checked.problem = chooseFormats(texts.formats, choices);
+    if (!checked.problem)
+        checked.problem = chooseTracks(texts.tracks, choices);
+    if (!checked.problem)
+        checked.problem = choosePair(texts.bilingual, choices);
+    if (!checked.problem)
+        checked.problem = chooseOffset(texts, choices);
+    return checked;
+}
+
+ChoiceTexts texts_of(const ExportChoices &choices)
+{
+    ChoiceTexts texts;
+    texts.formats = choices.formats;
+    texts.byLinks = choices.reading == Reading::Links;
+    texts.tracks = choices.tracks;
+    texts.bilingual = choices.bilingual.join(QLatin1Char(','));
+    texts.splitTracks = choices.splitTracks;
+    if (choices.offset != 0)
+        texts.offset = offsetText(choices.offset);
+    texts.offsetClip = choices.offset != 0 && choices.beforeZero == BeforeZero::Clip;
+    texts.stripEndPunctuation = choices.stripEndPunctuation;
+    texts.bom = choices.style.byteOrderMark;
+    texts.crlf = choices.style.crlf;
+    return texts;
+}
+
+QString describe_choices(const ExportChoices &choices)
+{
+    const ExportChoices window;
+    QStringList parts;
+    if (choices.formats != window.formats) {
+        QStringList files;
+        for (const SubtitleFormat &format : subtitle_formats()) {
+            if (choices.formats.contains(format.name))
+                files.append(format.file());
+        }
+        parts.append(files.isEmpty() ? QStringLiteral("不写文件") : QStringLiteral("写出 %1").arg(files.join(QStringLiteral("、"))));
+    }
+    if (choices.reading == Reading::Links)
+        parts.append(QStringLiteral("按关联读取"));
+    if (!choices.tracks.isEmpty())
+        parts.append(QStringLiteral("只导出轨道 %1").arg(choices.tracks.join(QStringLiteral("、"))));
+    if (!choices.bilingual.isEmpty())
+        parts.append(QStringLiteral("双语轨道 %1").arg(choices.bilingual.join(QLatin1Char(','))));
+    if (choices.splitTracks)
+        parts.append(QStringLiteral("每条轨道一组文件"));
+    if (choices.offset != 0) {
+        parts.append(QStringLiteral("时间偏移 %1 秒%2")
+                         .arg(offsetText(choices.offset),
+                              choices.beforeZero == BeforeZero::Clip ? QStringLiteral("（截掉视频开头之前的部分）") : QString()));
+    }
+    if (choices.stripEndPunctuation)
+        parts.append(QStringLiteral("去掉句末标点"));
+    if (choices.style.byteOrderMark)
+        parts.append(QStringLiteral("带 BOM"));
+    if (choices.style.crlf)
+        parts.append(QStringLiteral("CR LF 换行"));
+    return parts.isEmpty() ? QString() : QStringLiteral("导出选项：") + parts.join(QStringLiteral("；"));
+}

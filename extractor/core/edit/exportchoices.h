@@ -1,0 +1,89 @@
+#pragma once
+
+#include "outputfile.h"
+#include "subtitleedits.h"
+#include "subtitleformats.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How a draft is read.
+enum class Reading {
+    Position, // the window's rules: the second track's segments paired with the texts in order
+    Links,    // every text track, each segment with the material it names, as current editors write
+};
+
+// What an export reads and writes. The defaults are the window's export.
+struct ExportChoices
+{
+    Reading reading = Reading::Position;
+    QStringList tracks; // read by links, only these text tracks (TextTrack::number); empty: all
+
+    // The files written (SubtitleFormat::name), in the order of subtitle_formats().
+    QStringList formats = window_format_names();
+    // One set of files per text track, "字幕.2.srt", read by links.
+    bool splitTracks = false;
+    // Two track numbers whose cues with equal times become one cue of two lines, read by links.
+    QStringList bilingual;
+    qint64 offset = 0; // microseconds added to every time
+    BeforeZero beforeZero = BeforeZero::Refuse;
+    bool stripEndPunctuation = false;
+
+    TextFileStyle style;
+
+    // Whether the choices need the draft's tracks or looks, and so its reading by links.
+    bool byTracks() const;
+    // Whether a chosen format shows the draft's looks.
+    bool styled() const;
+    // Whether these are the window's own choices, which write what the window always wrote.
+    bool isDefault() const;
+};
+
+// The choices as a user gives them, before they are checked: the command line's option values,
+// the window's dialog fields and the saved settings all come in this form, so that all three are
+// refused with one message.
+struct ChoiceTexts
+{
+    QStringList formats; // format names, any case; empty: the window's files
+    bool byLinks = false;
+    QStringList tracks; // track numbers as the track list shows them, "2", "1.8"
+    QString bilingual;  // two track numbers, "2,3"; empty: no pairing
+    bool splitTracks = false;
+    QString offset; // "-1.5", "250ms", "+00:00:02,000"; empty: none
+    bool offsetClip = false;
+    bool stripEndPunctuation = false;
+    bool bom = false;
+    bool crlf = false;
+};
+
+// The choice a refusal is about, for a front end to point at its own field or option.
+enum class ChoiceField { Formats, Tracks, Bilingual, Offset, OffsetClip };
+
+struct ChoiceProblem
+{
+    ChoiceField field;
+    QString message; // Chinese, naming no front end
+};
+
+struct CheckedChoices
+{
+    ExportChoices choices;               // meaningful only without a problem
+    std::optional<ChoiceProblem> problem; // the first refusal, in the order of ChoiceTexts
+};
+
+// `texts` turned into choices, or the first reason they cannot be: an unknown format, a track
+// number that is none, a pair that is not two different tracks or lies outside the chosen ones,
+// an offset that is not a time, cutting before 0 without an offset.
+CheckedChoices check_choices(const ChoiceTexts &texts);
+
+// The texts that give `choices` back through check_choices().
+ChoiceTexts texts_of(const ExportChoices &choices);
+
+// One line naming every choice that differs from the window's own, for a log that tells why the
+// files differ from last time; empty for the default choices.
+QString describe_choices(const ExportChoices &choices);
+
+// Whether `text` is a track number as the track list shows them: "2", "1.8", "1.8.2".
+bool is_track_number(const QString &text);
