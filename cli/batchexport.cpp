@@ -9,6 +9,7 @@
 #include "draftsindex.h"
 #include "extractionerror.h"
 #include "safefoldername.h"
+#include "draftreader.h"
 #include "subtitleexport.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "draftextraction.h"
 
+#include "draftreader.h"
 #include "subtitleexport.h"
 
 std::optional<QStringList> hq_srt(const QString &json_path, const QString &output_dir)

@@ -17,28 +17,21 @@ QString opening(const QString &text)
     return text.left(end);
 }
 
-QString kindOf(const TextTrack &track)
-{
-    if (track.speechCaptions > 0 && track.otherTexts > 0)
-        return QStringLiteral("混合");
-    return track.speechCaptions > 0 ? QStringLiteral("字幕识别") : QStringLiteral("文本");
-}
-
 } // namespace
 
 std::vector<TrackSummary> track_summaries(const QString &draftPath)
 {
-    const LinkedDraft draft = read_draft_by_links(draftPath);
+    const Subtitles subtitles = read_subtitles_by_links(draftPath);
     std::vector<TrackSummary> summaries;
-    summaries.reserve(draft.tracks.size());
-    for (const TextTrack &track : draft.tracks)
-        summaries.push_back({track.number, kindOf(track), track.speechCaptions + track.otherTexts, std::nullopt, QString()});
-    // Entries are in timeline order, so a track's first entry is its earliest.
-    for (const SubtitleEntry &entry : draft.entries) {
-        TrackSummary &summary = summaries[size_t(entry.track)];
+    summaries.reserve(subtitles.tracks.size());
+    for (const TextTrack &track : subtitles.tracks)
+        summaries.push_back({track.number, track.kind(), track.count(), std::nullopt, QString()});
+    // Cues are in timeline order, so a track's first cue is its earliest.
+    for (const Cue &cue : subtitles.cues) {
+        TrackSummary &summary = summaries[size_t(cue.lines.front().track)];
         if (!summary.firstStart) {
-            summary.firstStart = entry.time.start;
-            summary.firstText = opening(entry.text);
+            summary.firstStart = cue.time.start;
+            summary.firstText = opening(cue.lines.front().text);
         }
     }
     return summaries;

@@ -106,7 +106,7 @@ bool ExportChoices::styled() const
 {
     for (const QString &name : formats) {
         const SubtitleFormat *format = subtitle_format_named(name);
-        if (format && format->styled)
+        if (format && format->showsLooks)
             return true;
     }
     return false;

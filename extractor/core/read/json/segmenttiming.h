@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jsondocument.h"
-#include "subtitleentry.h"
+#include "subtitles.h"
 
 // How late a subtitle may end, and what is said when one ends later.
 enum class TimeLimit {

@@ -68,68 +68,92 @@ std::optional<qint64> parse_offset(const QString &text)
     return time.captured(1) == QLatin1String("-") ? -magnitude : magnitude;
 }
 
-std::vector<SubtitleEntry> shifted_entries(std::vector<SubtitleEntry> entries, qint64 offset, BeforeZero beforeZero)
+void strip_end_punctuation(Subtitles &subtitles)
 {
-    std::vector<SubtitleEntry> kept;
-    kept.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        SubtitleEntry &entry = entries[i];
-        entry.time.start += offset;
-        entry.time.end += offset;
-        if (entry.time.start < 0) {
+    for (Cue &cue : subtitles.cues) {
+        for (CueLine &line : cue.lines)
+            line.text = without_end_punctuation(line.text);
+    }
+    for (QString &text : subtitles.extraTexts)
+        text = without_end_punctuation(text);
+}
+
+void shift_cues(Subtitles &subtitles, qint64 offset, BeforeZero beforeZero)
+{
+    std::vector<Cue> &cues = subtitles.cues;
+    size_t kept = 0;
+    for (size_t i = 0; i < cues.size(); ++i) {
+        Cue &cue = cues[i];
+        cue.time.start += offset;
+        cue.time.end += offset;
+        if (cue.time.start < 0) {
             if (beforeZero == BeforeZero::Refuse) {
                 throw ExtractionError(
                     QStringLiteral("第 %1 条字幕“%2”移动后从 %3 开始，早于视频开头；可以选择截掉视频开头之前的部分")
                         .arg(i + 1)
-                        .arg(entry.text.section(QLatin1Char('\n'), 0, 0), shownTime(entry.time.start)));
+                        .arg(cue.lines.front().text.section(QLatin1Char('\n'), 0, 0), shownTime(cue.time.start)));
             }
-            if (entry.time.end <= 0)
+            if (cue.time.end <= 0)
                 continue;
-            entry.time.start = 0;
+            cue.time.start = 0;
         }
-        kept.push_back(std::move(entry));
+        if (kept != i)
+            cues[kept] = std::move(cue);
+        ++kept;
     }
-    return kept;
+    cues.erase(cues.begin() + std::ptrdiff_t(kept), cues.end());
 }
 
-std::vector<SubtitleEntry> bilingual_entries(std::vector<SubtitleEntry> entries, int firstTrack, int secondTrack,
-                                             qint64 tolerance)
+int track_index(const Subtitles &subtitles, const QString &number)
 {
+    for (size_t i = 0; i < subtitles.tracks.size(); ++i) {
+        if (subtitles.tracks[i].number == number)
+            return int(i);
+    }
+    return -1;
+}
+
+void pair_bilingual(Subtitles &subtitles, int firstTrack, int secondTrack)
+{
+    std::vector<Cue> &cues = subtitles.cues;
+    const qint64 tolerance = subtitles.frame();
+    const auto trackOf = [&](size_t i) { return cues[i].lines.front().track; };
     std::vector<size_t> seconds; // the second track's cues, by start
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].track == secondTrack)
+    for (size_t i = 0; i < cues.size(); ++i) {
+        if (trackOf(i) == secondTrack)
             seconds.push_back(i);
     }
-    std::vector<bool> merged(entries.size(), false);
-    for (SubtitleEntry &entry : entries) {
-        if (entry.track != firstTrack)
+    std::vector<bool> merged(cues.size(), false);
+    for (size_t i = 0; i < cues.size(); ++i) {
+        Cue &cue = cues[i];
+        if (merged[i] || trackOf(i) != firstTrack) // a merged cue has given its lines away
             continue;
         // The partners in reach start within the tolerance; the nearest free one wins.
-        auto candidate = std::lower_bound(seconds.begin(), seconds.end(), entry.time.start - tolerance,
-                                          [&](size_t index, qint64 start) { return entries[index].time.start < start; });
-        size_t partner = entries.size();
+        auto candidate = std::lower_bound(seconds.begin(), seconds.end(), cue.time.start - tolerance,
+                                          [&](size_t index, qint64 start) { return cues[index].time.start < start; });
+        size_t partner = cues.size();
         qint64 nearest = tolerance + 1;
-        for (; candidate != seconds.end() && entries[*candidate].time.start <= entry.time.start + tolerance; ++candidate) {
-            const SubtitleEntry &other = entries[*candidate];
-            const qint64 distance = std::abs(other.time.start - entry.time.start);
-            if (!merged[*candidate] && std::abs(other.time.end - entry.time.end) <= tolerance && distance < nearest) {
+        for (; candidate != seconds.end() && cues[*candidate].time.start <= cue.time.start + tolerance; ++candidate) {
+            const Cue &other = cues[*candidate];
+            const qint64 distance = std::abs(other.time.start - cue.time.start);
+            if (!merged[*candidate] && std::abs(other.time.end - cue.time.end) <= tolerance && distance < nearest) {
                 partner = *candidate;
                 nearest = distance;
             }
         }
-        if (partner == entries.size())
+        if (partner == cues.size())
             continue;
         merged[partner] = true;
-        entry.partnerAt = entry.text.size() + 1;
-        entry.partnerTrack = entries[partner].track;
-        entry.partnerLook = entries[partner].look;
-        entry.text += QLatin1Char('\n') + entries[partner].text;
+        for (CueLine &line : cues[partner].lines)
+            cue.lines.push_back(std::move(line));
     }
-    std::vector<SubtitleEntry> result;
-    result.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!merged[i])
-            result.push_back(std::move(entries[i]));
+    size_t kept = 0;
+    for (size_t i = 0; i < cues.size(); ++i) {
+        if (merged[i])
+            continue;
+        if (kept != i)
+            cues[kept] = std::move(cues[i]);
+        ++kept;
     }
-    return result;
+    cues.erase(cues.begin() + std::ptrdiff_t(kept), cues.end());
 }

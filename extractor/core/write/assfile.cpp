@@ -1,4 +1,4 @@
-#include "subtitleformats.h"
+#include "assfile.h"
 
 #include <QHash>
 
@@ -104,15 +104,16 @@ public:
     {
     }
 
-    QString nameOf(const FormatInput &input, int track, int look)
+    QString nameOf(const Subtitles &subtitles, const CueLine &line)
     {
+        const int track = line.track;
         // Neighbouring subtitles mostly share a look: spare formatting the same style again.
-        const TextLook &shown = look >= 0 ? input.looks[size_t(look)] : m_defaultLook;
+        const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : m_defaultLook;
         if (track == m_lastTrack && m_lastLook && sameStyle(*m_lastLook, shown))
             return m_lastName;
         m_lastTrack = track;
         m_lastLook = &shown;
-        m_lastName = named(input, track, styleFields(shown, m_canvas));
+        m_lastName = named(subtitles, track, styleFields(shown, m_canvas));
         return m_lastName;
     }
 
@@ -128,9 +129,9 @@ private:
         return a == placed;
     }
 
-    QString named(const FormatInput &input, int track, const QString &fields)
+    QString named(const Subtitles &subtitles, int track, const QString &fields)
     {
-        const QString trackName = track >= 0 ? QStringLiteral("轨道%1").arg(input.tracks[size_t(track)].number)
+        const QString trackName = track >= 0 ? QStringLiteral("轨道%1").arg(subtitles.tracks[size_t(track)].number)
                                              : QStringLiteral("字幕");
         const QString key = trackName + QLatin1Char('\n') + fields;
         const auto known = m_names.constFind(key);
@@ -153,18 +154,19 @@ private:
     QString m_lines;
 };
 
-// The tags that place a text: `anchor` of its box at the centre of `placed`'s box, in canvas
-// pixels, and the direction of its own look's shadow.
-QString place(const FormatInput &input, int placed, int look, const char *anchor)
+// The tags that place a line: `anchor` of its box at the centre of the box of `placed`'s look, in
+// canvas pixels, and the direction of its own look's shadow.
+QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &line, const char *anchor)
 {
     static const TextLook none;
-    const TextLook &box = placed >= 0 ? input.looks[size_t(placed)] : none;
-    const TextLook &shown = look >= 0 ? input.looks[size_t(look)] : none;
-    const double x = input.canvas.width() / 2.0 * (1 + box.x);
-    const double y = input.canvas.height() / 2.0 * (1 - box.y);
+    const TextLook &box = placed.look >= 0 ? subtitles.looks[size_t(placed.look)] : none;
+    const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+    const QSize canvas = subtitles.canvas;
+    const double x = canvas.width() / 2.0 * (1 + box.x);
+    const double y = canvas.height() / 2.0 * (1 - box.y);
     QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));
     if (shown.shadow) {
-        const double distance = shown.shadowDistance * std::min(input.canvas.width(), input.canvas.height()) / 1080.0;
+        const double distance = shown.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0;
         const double angle = shown.shadowAngle * std::acos(-1.0) / 180;
         tags += QStringLiteral("\\xshad%1\\yshad%2").arg(number(distance * std::cos(angle)), number(-distance * std::sin(angle)));
     }
@@ -180,27 +182,29 @@ double editor_size_in_pixels(double size, QSize canvas)
     return size * std::min(canvas.width(), canvas.height()) / 194.0;
 }
 
-QByteArray ass_file(const FormatInput &input)
+QByteArray ass_file(const Subtitles &subtitles)
 {
-    Styles styles(input.canvas);
+    Styles styles(subtitles.canvas);
     QString events;
-    for (const SubtitleEntry &entry : input.entries) {
-        const QString times = assTime(entry.time.start) + QLatin1Char(',') + assTime(entry.time.end);
-        if (entry.partnerAt < 0) {
+    for (const Cue &cue : subtitles.cues) {
+        const QString times = assTime(cue.time.start) + QLatin1Char(',') + assTime(cue.time.end);
+        const CueLine &first = cue.lines.front();
+        if (cue.lines.size() == 1) {
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, entry.look, "an5"),
-                               assText(entry.text));
+                          .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an5"),
+                               assText(first.text));
             continue;
         }
-        // A bilingual pair meets at the first text's place: the first above, its partner below,
+        // A bilingual pair meets at the first line's place: the first above, its partner below,
         // each on its own layer with its own style, so no player can swap or stack them.
-        const QStringView text(entry.text);
         events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(input, entry.track, entry.look), place(input, entry.look, entry.look, "an2"),
-                           assText(text.left(entry.partnerAt - 1)));
-        events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(input, entry.partnerTrack, entry.partnerLook), place(input, entry.look, entry.partnerLook, "an8"),
-                           assText(text.mid(entry.partnerAt)));
+                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an2"), assText(first.text));
+        for (size_t i = 1; i < cue.lines.size(); ++i) {
+            const CueLine &partner = cue.lines[i];
+            events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
+                          .arg(times, styles.nameOf(subtitles, partner), place(subtitles, first, partner, "an8"),
+                               assText(partner.text));
+        }
     }
 
     QString file = QStringLiteral("[Script Info]\n"
@@ -216,8 +220,8 @@ QByteArray ass_file(const FormatInput &input)
                                   "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
                                   "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
                                   "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n")
-                       .arg(input.canvas.width())
-                       .arg(input.canvas.height());
+                       .arg(subtitles.canvas.width())
+                       .arg(subtitles.canvas.height());
     file += styles.lines();
     file += QStringLiteral("\n[Events]\n"
                            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");

@@ -1,4 +1,4 @@
-#include "positionaldraft.h"
+#include "positionalreader.h"
 
 #include "json/draftjson.h"
 #include "json/segmenttiming.h"
@@ -93,16 +93,31 @@ QString positional_pairing_fault(const JsonDocument &draft)
     return QString();
 }
 
-PositionalDraft positional_draft_of(const JsonDocument &draft)
+Subtitles read_by_position(const JsonDocument &draft)
 {
     const simdjson::dom::object root = draft.object(draft.root(), JsonPlace());
-    PositionalDraft result;
-    result.timings = readTimings(draft, root);
-    result.texts = readTexts(draft, root);
-    return result;
+    const std::vector<SubtitleTiming> timings = readTimings(draft, root);
+    std::vector<QString> texts = readTexts(draft, root);
+    if (timings.size() > texts.size()) {
+        throw FewerTextsThanSegments(draft.aboutFile(
+            QStringLiteral("中第 %1 条字幕没有对应的文字：共有 %2 条字幕，但 materials.texts 只有 %3 个文本素材。")
+                .arg(texts.size() + 1)
+                .arg(timings.size())
+                .arg(texts.size())));
+    }
+    Subtitles subtitles;
+    subtitles.cues.reserve(timings.size());
+    for (size_t i = 0; i < timings.size(); ++i) {
+        CueLine line;
+        line.text = std::move(texts[i]);
+        subtitles.cues.push_back({timings[i], {std::move(line)}});
+    }
+    subtitles.extraTexts.assign(std::make_move_iterator(texts.begin() + std::ptrdiff_t(timings.size())),
+                                std::make_move_iterator(texts.end()));
+    return subtitles;
 }
 
-PositionalDraft read_positional_draft(const JsonText &draft)
+Subtitles read_by_position(const JsonText &draft)
 {
-    return positional_draft_of(JsonDocument(draft, draft_kind()));
+    return read_by_position(JsonDocument(draft, draft_kind()));
 }

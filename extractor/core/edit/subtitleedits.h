@@ -1,6 +1,6 @@
 #pragma once
 
-#include "subtitleentry.h"
+#include "subtitles.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -25,13 +25,19 @@ enum class BeforeZero {
     Clip,   // cut to start at 0, or dropped when nothing of it is left
 };
 
-// `entries` moved by `offset` microseconds. Throws ExtractionError naming the first subtitle that
-// would start before 0 when `beforeZero` refuses it.
-std::vector<SubtitleEntry> shifted_entries(std::vector<SubtitleEntry> entries, qint64 offset, BeforeZero beforeZero);
+// Every line's text (and every text no cue shows) without its trailing punctuation, as
+// without_end_punctuation() gives it. Each language's line of a bilingual cue is cleaned alone.
+void strip_end_punctuation(Subtitles &subtitles);
 
-// `entries` with the cues of `firstTrack` and `secondTrack` (SubtitleEntry::track) that start and
-// end within `tolerance` microseconds of each other made one cue: the first track's times, its
-// text on the first line and the partner's below. Each cue pairs at most once, with the nearest
-// start; cues without a partner stay as they are. Ordered by start, as the input is.
-std::vector<SubtitleEntry> bilingual_entries(std::vector<SubtitleEntry> entries, int firstTrack, int secondTrack,
-                                             qint64 tolerance);
+// Every cue moved by `offset` microseconds. Throws ExtractionError naming the first subtitle that
+// would start before 0 when `beforeZero` refuses it.
+void shift_cues(Subtitles &subtitles, qint64 offset, BeforeZero beforeZero);
+
+// The cues of tracks `firstTrack` and `secondTrack` (indexes into Subtitles::tracks) that start
+// and end within one frame of each other made one cue: the first track's times, its line first and
+// the partner's below. Each cue pairs at most once, with the nearest start; cues without a partner
+// stay as they are. Ordered by start, as before.
+void pair_bilingual(Subtitles &subtitles, int firstTrack, int secondTrack);
+
+// The index in Subtitles::tracks of the track numbered `number`, or -1.
+int track_index(const Subtitles &subtitles, const QString &number);

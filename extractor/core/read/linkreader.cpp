@@ -1,0 +1,101 @@
+#include "linkreader.h"
+
+#include "extractionerror.h"
+#include "json/draftjson.h"
+#include "json/textlookjson.h"
+#include "linkmaterials.h"
+#include "linkscopes.h"
+#include "subtitletime.h"
+
+#include <algorithm>
+
+namespace {
+
+// The message for a track number that `tracks`, the text tracks of `draft`, do not have: it names
+// those they have.
+QString unknownTrackMessage(const JsonDocument &draft, const std::vector<TextTrack> &tracks, const QString &number)
+{
+    if (tracks.empty())
+        return draft.aboutFile(QStringLiteral("中没有文字轨道，没有编号为 %1 的轨道可选").arg(number));
+    QStringList numbers;
+    for (const TextTrack &track : tracks)
+        numbers.append(track.number);
+    return draft.aboutFile(QStringLiteral("中没有编号为 %1 的文字轨道；文字轨道的编号有：%2")
+                               .arg(number, numbers.join(QStringLiteral("、"))));
+}
+
+// The segments of the chosen tracks; ChoiceError for a number the draft lacks.
+void keepChosenTracks(const JsonDocument &draft, TimelineSegments &timeline, const LinkReading &reading)
+{
+    const auto indexOf = [&](const QString &number) {
+        const auto track = timeline.trackByNumber.constFind(number);
+        if (track == timeline.trackByNumber.constEnd())
+            throw ChoiceError(unknownTrackMessage(draft, timeline.tracks, number));
+        return size_t(*track);
+    };
+    std::vector<bool> chosen(timeline.tracks.size(), false);
+    for (const QString &number : reading.tracks)
+        chosen[indexOf(number)] = true;
+    for (const QString &number : reading.needed)
+        indexOf(number);
+    if (reading.tracks.isEmpty())
+        return;
+    std::vector<TextSegment> &segments = timeline.segments;
+    segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                  [&](const TextSegment &segment) { return !chosen[size_t(segment.track)]; }),
+                   segments.end());
+}
+
+// The cues of the paired segments. A block without a text line breaks players' parsers, so an
+// empty subtitle is left out.
+Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &contents, const LinkReading &reading)
+{
+    Subtitles subtitles;
+    subtitles.tracks = timeline.tracks;
+    subtitles.cues.reserve(timeline.segments.size());
+    for (size_t i = 0; i < timeline.segments.size(); ++i) {
+        const size_t *first = contents.begin(i);
+        const size_t *end = contents.end(i);
+        QString text = first < end ? contents.texts[*first] : QString();
+        for (const size_t *slot = first + 1; slot < end; ++slot)
+            text += QLatin1Char('\n') + contents.texts[*slot];
+        if (text.trimmed().isEmpty())
+            continue;
+        const TextSegment &segment = timeline.segments[i];
+        // Reading by links mends the pairing, not the window's day rule.
+        if (reading.dayLimit)
+            refuse_day_or_more(segment.time.end);
+        TextTrack &track = subtitles.tracks[size_t(segment.track)];
+        if (first < end && contents.slots[*first].speechCaption)
+            ++track.speechCaptions;
+        else
+            ++track.otherTexts;
+        CueLine line;
+        line.text = std::move(text);
+        line.track = segment.track;
+        if (reading.looks && first < end) {
+            const ContentSlot &slot = contents.slots[*first];
+            line.look = int(subtitles.looks.size());
+            subtitles.looks.push_back(text_look_of(slot.material, segment.object, slot.content));
+        }
+        subtitles.cues.push_back({segment.time, {std::move(line)}});
+    }
+    return subtitles;
+}
+
+} // namespace
+
+Subtitles read_by_links(const JsonDocument &draft, const LinkReading &reading)
+{
+    TimelineSegments timeline = timeline_segments(draft);
+    keepChosenTracks(draft, timeline, reading);
+    std::stable_sort(timeline.segments.begin(), timeline.segments.end(),
+                     [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
+    const SegmentContents contents = segment_contents(draft, timeline, timeline.segments);
+    return cuesOf(timeline, contents, reading);
+}
+
+Subtitles read_by_links(const JsonText &draft, const LinkReading &reading)
+{
+    return read_by_links(JsonDocument(draft, draft_kind()), reading);
+}

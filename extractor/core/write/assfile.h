@@ -1,0 +1,13 @@
+#pragma once
+
+#include "subtitles.h"
+
+#include <QByteArray>
+#include <QSize>
+
+// A whole Advanced SubStation Alpha (v4.00+) file: one style per track and look, each subtitle
+// at its place on the canvas, a bilingual cue as two events on two layers.
+QByteArray ass_file(const Subtitles &subtitles);
+
+// The editor's text size unit in pixels of `canvas`.
+double editor_size_in_pixels(double size, QSize canvas);
