@@ -1,6 +1,6 @@
 #include "draftextraction.h"
 #include "jsontext.h"
-#include "positionaldraft.h"
+#include "positionalreader.h"
 #include "subtitleexport.h"
 #include "testsupport.h"
 
@@ -119,10 +119,13 @@ void DraftReadingTest::pathNamingAFileExportsItsFolder()
 
 void DraftReadingTest::fewerTextsThanSegmentsWritesNothing()
 {
-    const PositionalDraft draft = read_positional_draft(
-        JsonText::of(draftJson({{"0", "1"}, {"1", "1"}, {"2", "1"}}, {fontMarkup("甲"), fontMarkup("乙")}).toStdString()));
-    QCOMPARE(draft.timings.size(), size_t(3));
-    QCOMPARE(draft.texts, (std::vector<QString>{QStringLiteral("甲"), QStringLiteral("乙")}));
+    // The reader pairs what it can and says which subtitle lacks its text; the export adds that
+    // no file was touched.
+    const QString reading = failureOf([&] {
+        read_by_position(
+            JsonText::of(draftJson({{"0", "1"}, {"1", "1"}, {"2", "1"}}, {fontMarkup("甲"), fontMarkup("乙")}).toStdString()));
+    });
+    QVERIFY2(reading.contains(QStringLiteral("第 3 条字幕没有对应的文字")), qPrintable(reading));
 
     const QString folder = writeDraft(m_folder->filePath(QStringLiteral("草稿")),
                                       draftJson({{"0", "1"}, {"1", "1"}, {"2", "1"}}, {fontMarkup("甲"), fontMarkup("乙")}));
@@ -147,7 +150,7 @@ void DraftReadingTest::damagedJsonNamesLineAndColumn()
     QFETCH(QByteArray, json);
     QFETCH(QString, position);
     const QString path = QStringLiteral("D:/草稿/draft_content.json");
-    const QString message = failureOf([&] { read_positional_draft(JsonText::of(json.toStdString(), path)); });
+    const QString message = failureOf([&] { read_by_position(JsonText::of(json.toStdString(), path)); });
     QVERIFY2(message.contains(position), qPrintable(message));
     QVERIFY2(englishWordsIn(message, {path}).isEmpty(), qPrintable(message));
 }

@@ -301,7 +301,7 @@ void LinkReadingTest::tracksListedAndChosen()
                      trackJson("text", {segmentJson("a", "5000000"), segmentJson("t", "0")}), trackJson("text", {})},
                     {materialJson("a", "识别"), text}, {clipMaterial("C", kInner)})}});
 
-    const LinkedDraft draft = read_draft_by_links(folder);
+    const Subtitles draft = read_subtitles_by_links(folder);
     QStringList numbers;
     for (const TextTrack &track : draft.tracks)
         numbers.append(QStringLiteral("%1:%2+%3").arg(track.number).arg(track.speechCaptions).arg(track.otherTexts));

@@ -188,7 +188,7 @@ void RealDraftsTest::everyTrackAlone()
         if (skipped.contains(name))
             continue;
         const QString draft = QDir(m_drafts).filePath(name);
-        const LinkedDraft linked = read_draft_by_links(draft);
+        const Subtitles linked = read_subtitles_by_links(draft);
         QTemporaryDir output;
         ExportChoices all;
         all.reading = Reading::Links;

@@ -10,17 +10,40 @@ Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
-SubtitleEntry entry(qint64 start, qint64 end, const char *text, int track = -1)
+Cue entry(qint64 start, qint64 end, const char *text, int track = -1)
 {
-    return {{start, end}, QString::fromUtf8(text), track};
+    CueLine line;
+    line.text = QString::fromUtf8(text);
+    line.track = track;
+    return {{start, end}, {line}};
 }
 
-QStringList shown(const std::vector<SubtitleEntry> &entries)
+Subtitles subtitlesOf(std::vector<Cue> cues)
+{
+    Subtitles subtitles;
+    subtitles.cues = std::move(cues);
+    subtitles.tracks.resize(3);
+    return subtitles;
+}
+
+QStringList shown(const Subtitles &subtitles)
 {
     QStringList lines;
-    for (const SubtitleEntry &e : entries)
-        lines.append(QStringLiteral("%1-%2 %3").arg(e.time.start).arg(e.time.end).arg(e.text));
+    for (const Cue &cue : subtitles.cues)
+        lines.append(QStringLiteral("%1-%2 %3").arg(cue.time.start).arg(cue.time.end).arg(cue.text()));
     return lines;
+}
+
+Subtitles shifted(Subtitles subtitles, qint64 offset, BeforeZero beforeZero)
+{
+    shift_cues(subtitles, offset, beforeZero);
+    return subtitles;
+}
+
+Subtitles paired(Subtitles subtitles, int first, int second)
+{
+    pair_bilingual(subtitles, first, second);
+    return subtitles;
 }
 
 QStringList lines(std::initializer_list<const char *> texts)
@@ -103,16 +126,16 @@ void SubtitleEditsTest::offsets()
 
 void SubtitleEditsTest::shiftBeforeZero()
 {
-    const std::vector<SubtitleEntry> entries{entry(500'000, 1'000'000, "一"), entry(1'000'000, 3'000'000, "二"),
-                                             entry(4'000'000, 5'000'000, "三")};
+    const Subtitles entries = subtitlesOf({entry(500'000, 1'000'000, "一"), entry(1'000'000, 3'000'000, "二"),
+                                             entry(4'000'000, 5'000'000, "三")});
 
-    QCOMPARE(shown(shifted_entries(entries, 1'000'000, BeforeZero::Refuse)),
+    QCOMPARE(shown(shifted(entries, 1'000'000, BeforeZero::Refuse)),
              lines({"1500000-2000000 一", "2000000-4000000 二", "5000000-6000000 三"}));
     // The first is wholly before 0 and goes; the second keeps what is left of it.
-    QCOMPARE(shown(shifted_entries(entries, -1'500'000, BeforeZero::Clip)),
+    QCOMPARE(shown(shifted(entries, -1'500'000, BeforeZero::Clip)),
              lines({"0-1500000 二", "2500000-3500000 三"}));
     try {
-        shifted_entries(entries, -1'500'000, BeforeZero::Refuse);
+        shifted(entries, -1'500'000, BeforeZero::Refuse);
         QFAIL("a subtitle moved before 0 was accepted");
     } catch (const ExtractionError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("第 1 条字幕“一”移动后从 -00:00:01,000 开始")),
@@ -122,8 +145,7 @@ void SubtitleEditsTest::shiftBeforeZero()
 
 void SubtitleEditsTest::bilingual()
 {
-    const qint64 frame = 33'333;
-    const std::vector<SubtitleEntry> entries{
+    const Subtitles entries = subtitlesOf({ // at the default 30 frames a second, a frame is 33'333 µs
         entry(0, 1'000'000, "你好", 0),
         entry(20'000, 1'010'000, "Hello", 1),         // within a frame: a pair
         entry(1'000'000, 2'000'000, "标题", 2),       // another track: alone
@@ -131,12 +153,12 @@ void SubtitleEditsTest::bilingual()
         entry(2'000'000, 3'500'000, "Goodbye too long", 1), // its end is too far: alone
         entry(2'030'000, 3'000'000, "Goodbye", 1),    // the partner
         entry(5'000'000, 6'000'000, "No partner", 1),
-    };
-    QCOMPARE(shown(bilingual_entries(entries, 0, 1, frame)),
+    });
+    QCOMPARE(shown(paired(entries, 0, 1)),
              lines({"0-1000000 你好\nHello", "1000000-2000000 标题", "2000000-3000000 再见\nGoodbye",
                           "2000000-3500000 Goodbye too long", "5000000-6000000 No partner"}));
     // The other order puts the second track's text first, at its own times.
-    QCOMPARE(shown(bilingual_entries(entries, 1, 0, frame)).first(), QStringLiteral("20000-1010000 Hello\n你好"));
+    QCOMPARE(shown(paired(entries, 1, 0)).first(), QStringLiteral("20000-1010000 Hello\n你好"));
 }
 
 QTEST_GUILESS_MAIN(SubtitleEditsTest)

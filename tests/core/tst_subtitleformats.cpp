@@ -1,10 +1,31 @@
-#include "subtitleformats.h"
+#include "assfile.h"
+#include "srtfile.h"
+#include "textfile.h"
+#include "webvttfile.h"
 
 #include <QTest>
 
 namespace {
 
 constexpr qint64 kHour = 3'600'000'000;
+
+CueLine line(const QString &text, int track = -1, int look = -1)
+{
+    CueLine line;
+    line.text = text;
+    line.track = track;
+    line.look = look;
+    return line;
+}
+
+// Subtitles of these cues, each of one line.
+Subtitles subtitlesOf(std::initializer_list<std::pair<SubtitleTiming, QString>> cues)
+{
+    Subtitles subtitles;
+    for (const auto &[time, text] : cues)
+        subtitles.cues.push_back({time, {line(text)}});
+    return subtitles;
+}
 
 } // namespace
 
@@ -49,10 +70,11 @@ void SubtitleFormatsTest::timestamps()
     QFETCH(qint64, end);
     QFETCH(QString, srtLine);
     QFETCH(QByteArray, webvttLine);
-    const std::vector<SubtitleEntry> entries{{{start, end}, QStringLiteral("字")}};
+    const Subtitles subtitles = subtitlesOf({{{start, end}, QStringLiteral("字")}});
 
-    QCOMPARE(srt_blocks(entries), QStringList{QStringLiteral("1\n") + srtLine + QStringLiteral("\n字\n\n")});
-    QCOMPARE(webvtt_file(entries), "WEBVTT\n\n1\n" + webvttLine + "\n字\n\n");
+    QCOMPARE(srt_blocks(subtitles), QStringList{QStringLiteral("1\n") + srtLine + QStringLiteral("\n字\n\n")});
+    QCOMPARE(srt_file(subtitles), (QStringLiteral("1\n") + srtLine + QStringLiteral("\n字\n\n")).toUtf8());
+    QCOMPARE(webvtt_file(subtitles), "WEBVTT\n\n1\n" + webvttLine + "\n字\n\n");
 }
 
 void SubtitleFormatsTest::webvttCueTexts_data()
@@ -73,9 +95,9 @@ void SubtitleFormatsTest::webvttCueTexts()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, cue);
-    const std::vector<SubtitleEntry> entries{{{0, 1'000}, text}, {{1'000, 2'000}, QStringLiteral("下一条")}};
+    const Subtitles subtitles = subtitlesOf({{{0, 1'000}, text}, {{1'000, 2'000}, QStringLiteral("下一条")}});
 
-    QCOMPARE(webvtt_file(entries),
+    QCOMPARE(webvtt_file(subtitles),
              "WEBVTT\n\n1\n00:00:00.000 --> 00:00:00.001\n" + cue
                  + "\n2\n00:00:00.001 --> 00:00:00.002\n下一条\n\n");
 }
@@ -84,16 +106,22 @@ void SubtitleFormatsTest::textLines()
 {
     QCOMPARE(text_lines({QStringLiteral("一"), QString(), QStringLiteral("二\n三")}), QByteArray("一\n\n二\n三\n"));
     QCOMPARE(text_lines({}), QByteArray());
+    // A bilingual cue's lines one below the other, then the texts no cue shows.
+    Subtitles subtitles = subtitlesOf({{{0, 1}, QStringLiteral("一")}});
+    subtitles.cues.front().lines.push_back(line(QStringLiteral("one")));
+    subtitles.extraTexts = {QStringLiteral("二")};
+    QCOMPARE(text_file(subtitles), QByteArray("一\none\n二\n"));
 }
 
 // The events of a one-subtitle ASS file, without its header and styles.
-QByteArray assEventsOf(const SubtitleEntry &entry, const std::vector<TextLook> &looks, QSize canvas = QSize(1920, 1080))
+QByteArray assEventsOf(const Cue &cue, const std::vector<TextLook> &looks, QSize canvas = QSize(1920, 1080))
 {
-    const std::vector<SubtitleEntry> entries{entry};
-    const QStringList blocks = srt_blocks(entries);
-    const std::vector<QString> texts;
-    const std::vector<TextTrack> tracks{{QStringLiteral("2")}, {QStringLiteral("1.8")}};
-    const QByteArray file = ass_file({entries, blocks, texts, tracks, looks, canvas});
+    Subtitles subtitles;
+    subtitles.cues = {cue};
+    subtitles.tracks = {{QStringLiteral("2")}, {QStringLiteral("1.8")}};
+    subtitles.looks = looks;
+    subtitles.canvas = canvas;
+    const QByteArray file = ass_file(subtitles);
     return file.mid(file.indexOf("Dialogue:"));
 }
 
@@ -119,8 +147,8 @@ void SubtitleFormatsTest::assEvents()
     QFETCH(qint64, start);
     QFETCH(qint64, end);
     QFETCH(QString, event);
-    SubtitleEntry entry{{start, end}, text, 0, 0};
-    QCOMPARE(QString::fromUtf8(assEventsOf(entry, {TextLook()})), QStringLiteral("Dialogue: 0,") + event + QLatin1Char('\n'));
+    const Cue cue{{start, end}, {line(text, 0, 0)}};
+    QCOMPARE(QString::fromUtf8(assEventsOf(cue, {TextLook()})), QStringLiteral("Dialogue: 0,") + event + QLatin1Char('\n'));
 }
 
 void SubtitleFormatsTest::assStyles()
@@ -139,15 +167,12 @@ void SubtitleFormatsTest::assStyles()
     english.border = false;
     english.y = 0.5;
 
-    SubtitleEntry pair{{0, 1'000'000}, QStringLiteral("你好\nHello"), 0, 0};
-    pair.partnerAt = 3;
-    pair.partnerTrack = 1;
-    pair.partnerLook = 1;
-    const std::vector<SubtitleEntry> entries{pair};
-    const QStringList blocks = srt_blocks(entries);
-    const std::vector<QString> texts;
-    const std::vector<TextTrack> tracks{{QStringLiteral("2")}, {QStringLiteral("1.8")}};
-    const QString file = QString::fromUtf8(ass_file({entries, blocks, texts, tracks, {chinese, english}, QSize(1080, 1920)}));
+    Subtitles subtitles;
+    subtitles.cues = {{{0, 1'000'000}, {line(QStringLiteral("你好"), 0, 0), line(QStringLiteral("Hello"), 1, 1)}}};
+    subtitles.tracks = {{QStringLiteral("2")}, {QStringLiteral("1.8")}};
+    subtitles.looks = {chinese, english};
+    subtitles.canvas = QSize(1080, 1920);
+    const QString file = QString::fromUtf8(ass_file(subtitles));
 
     QVERIFY2(file.contains(QStringLiteral("\nPlayResX: 1080\nPlayResY: 1920\n")), qPrintable(file));
     // Sizes follow the canvas's shorter side and the clip's scale; colours are &HAABBGGRR with
