@@ -44,14 +44,24 @@ void refuse_day_or_more(qint64 time_int)
 
 char *write_timestamp(char *out, qint64 time_int, char millisecondSeparator)
 {
+    // Two time stamps per subtitle of drafts with a hundred thousand: minutes, seconds and
+    // milliseconds have fixed widths and are written without a loop.
     const qint64 wholeSeconds = time_int / 1'000'000;
     out = writeDigits(out, wholeSeconds / 3'600, 2);
-    *out++ = ':';
-    out = writeDigits(out, (wholeSeconds / 60) % 60, 2);
-    *out++ = ':';
-    out = writeDigits(out, wholeSeconds % 60, 2);
-    *out++ = millisecondSeparator;
-    return writeDigits(out, (time_int / 1'000) % 1'000, 3);
+    const int minutes = int((wholeSeconds / 60) % 60);
+    const int seconds = int(wholeSeconds % 60);
+    const int milliseconds = int((time_int / 1'000) % 1'000);
+    out[0] = ':';
+    out[1] = char('0' + minutes / 10);
+    out[2] = char('0' + minutes % 10);
+    out[3] = ':';
+    out[4] = char('0' + seconds / 10);
+    out[5] = char('0' + seconds % 10);
+    out[6] = millisecondSeparator;
+    out[7] = char('0' + milliseconds / 100);
+    out[8] = char('0' + milliseconds / 10 % 10);
+    out[9] = char('0' + milliseconds % 10);
+    return out + 10;
 }
 
 char *write_time_line(char *out, qint64 start, qint64 end, char millisecondSeparator)

@@ -2,20 +2,41 @@
 
 #include "subtitletime.h"
 
+namespace {
+
+// "12\n00:00:01,000 --> 00:00:02,500\n" into `buffer`, without intermediate strings: this runs
+// once per subtitle of drafts with a hundred thousand. Returns its length.
+int writeHead(char (&buffer)[kTimeLineCapacity + 24], int number, const SubtitleTiming &time)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    char *out = buffer;
+    while (count > 0)
+        *out++ = digits[--count];
+    *out++ = '\n';
+    out = write_time_line(out, time.start, time.end, ',');
+    *out++ = '\n';
+    return int(out - buffer);
+}
+
+} // namespace
+
 QStringList srt_blocks(const Subtitles &subtitles)
 {
     QStringList blocks;
     blocks.reserve(int(subtitles.cues.size()));
-    char buffer[kTimeLineCapacity];
+    char buffer[kTimeLineCapacity + 24];
     int number = 0;
     for (const Cue &cue : subtitles.cues) {
-        // No intermediate strings: this runs once per subtitle of drafts with a hundred thousand.
-        QString block = QString::number(++number);
-        block += QLatin1Char('\n');
-        const char *end = write_time_line(buffer, cue.time.start, cue.time.end, ',');
-        block += QLatin1String(buffer, int(end - buffer));
-        block += QLatin1Char('\n');
-        block += cue.text();
+        const QString text = cue.text();
+        QString block;
+        block.reserve(48 + text.size());
+        block += QLatin1String(buffer, writeHead(buffer, ++number, cue.time));
+        block += text;
         block += QLatin1String("\n\n");
         blocks.append(std::move(block));
     }
@@ -25,14 +46,10 @@ QStringList srt_blocks(const Subtitles &subtitles)
 QByteArray srt_file(const Subtitles &subtitles)
 {
     QByteArray file;
-    char buffer[kTimeLineCapacity];
+    char buffer[kTimeLineCapacity + 24];
     int number = 0;
     for (const Cue &cue : subtitles.cues) {
-        file += QByteArray::number(++number);
-        file += '\n';
-        const char *end = write_time_line(buffer, cue.time.start, cue.time.end, ',');
-        file.append(buffer, int(end - buffer));
-        file += '\n';
+        file.append(buffer, writeHead(buffer, ++number, cue.time));
         for (size_t i = 0; i < cue.lines.size(); ++i) {
             if (i > 0)
                 file += '\n';
