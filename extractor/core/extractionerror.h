@@ -20,8 +20,8 @@ private:
     std::string m_utf8;
 };
 
-// The export was asked for what the draft does not have, such as a track number it lacks: for
-// vellora-cli a usage error, told with what the draft does have.
+// The export was asked for what the draft does not have, such as a track number it lacks: a
+// mistake in the choices rather than a fault of the draft, told with what the draft does have.
 class ChoiceError : public ExtractionError
 {
 public:

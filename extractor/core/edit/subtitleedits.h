@@ -15,7 +15,7 @@
 // and "?" and "!" stay, and so do "..." and a text that is nothing but the mark.
 QString without_end_punctuation(const QString &text);
 
-// The time of --offset in microseconds: seconds ("-1.5", "2"), milliseconds ("250ms"), or an SRT
+// A time offset in microseconds: seconds ("-1.5", "2"), milliseconds ("250ms"), or an SRT
 // time with an optional sign ("+00:00:02,000", "-0:01:30.5"). Nothing for any other text.
 std::optional<qint64> parse_offset(const QString &text);
 
