@@ -104,9 +104,9 @@ private:
         return *materials;
     }
 
-    // The slot of the text material `id` of `scope`, for the subtitle at `idPlace`; none when
-    // `materials.texts` has no such material.
-    std::optional<size_t> textSlot(const DraftScope &scope, ScopeMaterials &materials, std::string_view id,
+    // The slot of the text material `id` among one draft's `materials`, for the subtitle at
+    // `idPlace`; none when `materials.texts` has no such material.
+    std::optional<size_t> textSlot(ScopeMaterials &materials, std::string_view id,
                                    const JsonPlace &idPlace)
     {
         const auto place = materials.texts.find(id);
@@ -149,7 +149,7 @@ private:
         const auto textTemplate = materials.texts.count(segment.materialId) ? materials.templates.end()
                                                                             : materials.templates.find(segment.materialId);
         if (textTemplate == materials.templates.end()) {
-            const std::optional<size_t> slot = textSlot(scope, materials, segment.materialId, idPlace);
+            const std::optional<size_t> slot = textSlot(materials, segment.materialId, idPlace);
             if (!slot) {
                 m_draft.fail(idPlace, QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材")
                                           .arg(utf8ToQString(segment.materialId)));
@@ -165,7 +165,7 @@ private:
             const JsonPlace resourcePlace = resourcesPlace.element(index++);
             const JsonPlace textIdPlace = resourcePlace.member(draft_member::kTextMaterialId).ofSubtitle(subtitle);
             const std::string_view textId = m_draft.stringAt(m_draft.object(element, resourcePlace), textIdPlace);
-            const std::optional<size_t> slot = textSlot(scope, materials, textId, textIdPlace);
+            const std::optional<size_t> slot = textSlot(materials, textId, textIdPlace);
             if (!slot) {
                 m_draft.fail(textIdPlace, QStringLiteral("“%1”是文字模板“%2”用到的文本素材，但在 materials.texts 中不存在")
                                               .arg(utf8ToQString(textId), utf8ToQString(segment.materialId)));
