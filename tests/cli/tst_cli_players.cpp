@@ -98,6 +98,7 @@ class CliPlayersTest : public QObject
 
 private slots:
     void initTestCase();
+    void textsThatWouldBreakCues();
     void realDraftsAsPlayersRead_data();
     void realDraftsAsPlayersRead();
     void bilingualAssAsDrawn_data();
@@ -111,13 +112,39 @@ private:
 
 void CliPlayersTest::initTestCase()
 {
-    m_drafts = realDraftsFolder();
-    if (m_drafts.isEmpty())
-        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
     m_ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     if (m_ffprobe.isEmpty())
         QSKIP("ffprobe (Debian's ffmpeg package) is not installed, so no real player can read the files");
     m_ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    m_drafts = realDraftsFolder();
+}
+
+// An empty line inside a text, a text starting with a line break and a NUL from JSON content
+// would each end a cue early or cut it short: every player must still see three cues.
+void CliPlayersTest::textsThatWouldBreakCues()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString draft = writeDraft(QDir(out.path()).filePath(QStringLiteral("草稿")),
+                                     draftJson({{"0", "1000000"}, {"1000000", "1000000"}, {"2000000", "1000000"}},
+                                               {fontMarkup("上\n\n下"), fontMarkup("\n开头换行"),
+                                                R"({"text":"甲\u0000乙\u001b[0m"})"}));
+    for (const QStringList &options : {QStringList(), QStringList{QStringLiteral("--compat")}}) {
+        const CliRun run = runCli(options + QStringList{QStringLiteral("--format"), QStringLiteral("srt"),
+                                                        QStringLiteral("--format"), QStringLiteral("vtt"),
+                                                        QStringLiteral("--format"), QStringLiteral("ass"),
+                                                        QStringLiteral("-o"), out.path(), draft},
+                                  out.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("1\n00:00:00,000 --> 00:00:01,000\n上\n下\n\n"
+                                     "2\n00:00:01,000 --> 00:00:02,000\n开头换行\n\n"
+                                     "3\n00:00:02,000 --> 00:00:03,000\n甲乙[0m\n\n"));
+        for (const QString &file : {QStringLiteral("字幕.srt"), QStringLiteral("字幕.vtt"), QStringLiteral("字幕.ass")}) {
+            const ProbedFile probed = probe(m_ffprobe, QDir(out.path()).filePath(file));
+            QVERIFY2(probed.ok, qPrintable(file + QStringLiteral(": ") + probed.error));
+            QCOMPARE(probed.cues.size(), 3);
+        }
+    }
 }
 
 void CliPlayersTest::realDraftsAsPlayersRead_data()
@@ -128,6 +155,10 @@ void CliPlayersTest::realDraftsAsPlayersRead_data()
     // Every real draft with subtitles, as the window reads it and as --compat does.
     const QStringList skipped{QStringLiteral("encrypted-draft"), QStringLiteral("jy560-notext"),
                               QStringLiteral("root-jy590-index")};
+    if (realDraftsFolder().isEmpty()) {
+        QTest::newRow("no real drafts") << QString() << QStringList();
+        return;
+    }
     for (const QString &draft : QDir(realDraftsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (skipped.contains(draft))
             continue;
@@ -140,6 +171,8 @@ void CliPlayersTest::realDraftsAsPlayersRead_data()
 
 void CliPlayersTest::realDraftsAsPlayersRead()
 {
+    if (m_drafts.isEmpty())
+        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
     QFETCH(QString, draft);
     QFETCH(QStringList, options);
     QTemporaryDir out;
@@ -186,6 +219,8 @@ void CliPlayersTest::bilingualAssAsDrawn_data()
 // of the canvas: the two lines in the order asked, in the draft's colour, at the draft's place.
 void CliPlayersTest::bilingualAssAsDrawn()
 {
+    if (m_drafts.isEmpty())
+        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
     QFETCH(QString, tracks);
     QFETCH(bool, chineseFirst);
     QFETCH(double, place);

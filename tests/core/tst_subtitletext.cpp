@@ -1,3 +1,4 @@
+#include "cuetext.h"
 #include "subtitletext.h"
 #include "testsupport.h"
 
@@ -14,6 +15,8 @@ private slots:
     void texts();
     void noFontElement_data();
     void noFontElement();
+    void cleanedForFiles_data();
+    void cleanedForFiles();
 };
 
 void SubtitleTextTest::texts_data()
@@ -88,6 +91,29 @@ void SubtitleTextTest::noFontElement()
 {
     QFETCH(QByteArray, content);
     QVERIFY(!subtitle_text(std::string_view(content.constData(), size_t(content.size()))).has_value());
+}
+
+void SubtitleTextTest::cleanedForFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleaned");
+
+    QTest::newRow("plain, untouched") << QStringLiteral("你好 世界\t!") << QStringLiteral("你好 世界\t!");
+    QTest::newRow("an empty line inside") << QStringLiteral("上\n\n下") << QStringLiteral("上\n下");
+    QTest::newRow("a blank line inside") << QStringLiteral("上\n \t \n下") << QStringLiteral("上\n下");
+    QTest::newRow("starting and ending with breaks") << QStringLiteral("\n\n开头\n") << QStringLiteral("开头");
+    QTest::newRow("CR LF and a lone CR") << QStringLiteral("一\r\n二\r三") << QStringLiteral("一\n二\n三");
+    QTest::newRow("NUL, escape and C1 controls") << QString::fromUtf16(u"甲\u0000乙\u001b[0m\u0085丙", 9)
+                                                 << QStringLiteral("甲乙[0m丙");
+    QTest::newRow("one blank line stays the whole text") << QStringLiteral("   ") << QStringLiteral("   ");
+    QTest::newRow("only breaks") << QStringLiteral("\n \n") << QString();
+}
+
+void SubtitleTextTest::cleanedForFiles()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleaned);
+    QCOMPARE(clean_subtitle_text(text), cleaned);
 }
 
 QTEST_APPLESS_MAIN(SubtitleTextTest)

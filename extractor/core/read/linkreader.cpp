@@ -1,5 +1,6 @@
 #include "linkreader.h"
 
+#include "cuetext.h"
 #include "extractionerror.h"
 #include "json/draftjson.h"
 #include "json/textlookjson.h"
@@ -59,6 +60,7 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
         QString text = first < end ? contents.texts[*first] : QString();
         for (const size_t *slot = first + 1; slot < end; ++slot)
             text += QLatin1Char('\n') + contents.texts[*slot];
+        text = clean_subtitle_text(text);
         if (text.trimmed().isEmpty())
             continue;
         const TextSegment &segment = timeline.segments[i];

@@ -1,5 +1,6 @@
 #include "positionalreader.h"
 
+#include "cuetext.h"
 #include "json/draftjson.h"
 #include "json/segmenttiming.h"
 #include "jsontext.h"
@@ -55,7 +56,7 @@ std::vector<QString> readTexts(const JsonDocument &draft, simdjson::dom::object 
             draft.fail(textsPlace.element(i).member(draft_member::kContent),
                        problem.isEmpty() ? QStringLiteral("里没有 font 元素，找不到字幕文字") : problem);
         }
-        result.push_back(std::move(*subtitleTexts[i]));
+        result.push_back(clean_subtitle_text(*subtitleTexts[i]));
     }
     return result;
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// `text` as every subtitle file can hold it: without control characters other than line feeds and
+// tabs (a NUL or an escape cuts a cue short in players), with CR LF and lone CRs as line feeds, and
+// without empty or blank lines among its lines (a blank line ends an SRT cue early, so the rest of
+// it becomes a block of its own). A text of one line keeps its white space, blank or not.
+QString clean_subtitle_text(const QString &text);
