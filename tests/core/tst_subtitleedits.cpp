@@ -134,6 +134,8 @@ void SubtitleEditsTest::shiftBeforeZero()
     // The first is wholly before 0 and goes; the second keeps what is left of it.
     QCOMPARE(shown(shifted(entries, -1'500'000, BeforeZero::Clip)),
              lines({"0-1500000 二", "2500000-3500000 三"}));
+    // Cut to less than a millisecond is cut to nothing.
+    QCOMPARE(shown(shifted(entries, -2'999'500, BeforeZero::Clip)), lines({"1000500-2000500 三"}));
     try {
         shifted(entries, -1'500'000, BeforeZero::Refuse);
         QFAIL("a subtitle moved before 0 was accepted");

@@ -93,7 +93,9 @@ void shift_cues(Subtitles &subtitles, qint64 offset, BeforeZero beforeZero)
                         .arg(i + 1)
                         .arg(cue.lines.front().text.section(QLatin1Char('\n'), 0, 0), shownTime(cue.time.start)));
             }
-            if (cue.time.end <= 0)
+            // What is left must last to the first millisecond, or every file would show it from
+            // 00:00:00,000 to 00:00:00,000.
+            if (cue.time.end < 1'000)
                 continue;
             cue.time.start = 0;
         }
