@@ -39,7 +39,7 @@ ChoiceTexts choiceTexts(const QCommandLineParser &parser)
     texts.formats = parser.values(kFormat);
     texts.byLinks = parser.isSet(kCompat);
     texts.tracks = parser.values(kTrack);
-    texts.bilingual = parser.value(kBilingual);
+    texts.bilingual = parser.values(kBilingual);
     texts.splitTracks = parser.isSet(kSplitTracks);
     texts.offset = parser.value(kOffset);
     texts.offsetClip = parser.isSet(kOffsetClip);
@@ -82,6 +82,9 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
                 return QStringLiteral("--list-tracks 只列出文字轨道，不能与 --%1 一起使用").arg(option);
         }
     }
+    // Two offsets might be meant to add up or the second to win; neither is safe to guess.
+    if (parser.values(kOffset).size() > 1)
+        return QStringLiteral("--offset 只能给出一次");
     if (all && !parser.isSet(kOutputDir))
         return QStringLiteral("--all 需要用 -o 指定输出文件夹，每个草稿写入其中的一个子文件夹");
     if (parser.isSet(kOutputDir) && options.outputDir.isEmpty())

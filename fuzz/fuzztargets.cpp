@@ -116,7 +116,7 @@ void fuzz_draft_file(const uint8_t *data, size_t size)
     // Read with looks, every track, bilingual pairs and one set per track: a message or files.
     ExportChoices styled;
     styled.formats = QStringList{QStringLiteral("ass"), QStringLiteral("srt")};
-    styled.bilingual = QStringList{QStringLiteral("1"), QStringLiteral("2")};
+    styled.bilingual = {TrackPair{QStringLiteral("1"), QStringLiteral("2")}};
     styled.splitTracks = true;
     try {
         export_subtitles(space.draftFolder(), space.outFolder(), styled);

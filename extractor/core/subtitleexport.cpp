@@ -39,7 +39,8 @@ DraftReading readingFor(const ExportChoices &choices)
     reading.byLinks = choices.reading == Reading::Links || choices.byTracks();
     reading.links.dayLimit = choices.reading == Reading::Position;
     reading.links.tracks = choices.tracks;
-    reading.links.needed = choices.bilingual;
+    for (const TrackPair &pair : choices.bilingual)
+        reading.links.needed << pair.first << pair.second;
     reading.links.looks = choices.styled();
     return reading;
 }
@@ -61,9 +62,8 @@ void edit(Subtitles &subtitles, const ExportChoices &choices)
 {
     if (choices.stripEndPunctuation)
         strip_end_punctuation(subtitles);
-    if (!choices.bilingual.isEmpty()) // the reader made sure the draft has both tracks
-        pair_bilingual(subtitles, track_index(subtitles, choices.bilingual.value(0)),
-                       track_index(subtitles, choices.bilingual.value(1)));
+    for (const TrackPair &pair : choices.bilingual) // the reader made sure the draft has the tracks
+        pair_bilingual(subtitles, track_index(subtitles, pair.first), track_index(subtitles, pair.second));
     if (choices.offset != 0) {
         shift_cues(subtitles, choices.offset, choices.beforeZero);
         if (choices.reading == Reading::Position) {

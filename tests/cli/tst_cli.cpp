@@ -194,6 +194,7 @@ void CliTest::usageErrors_data()
                                                      << "双语轨道 3 不在选出的轨道中";
     QTest::newRow("offset not a time") << args({"--offset", "1:2", "草稿"})
                                        << "时间偏移“1:2”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）";
+    QTest::newRow("offset twice") << args({"--offset", "1", "--offset", "2", "草稿"}) << "--offset 只能给出一次";
     QTest::newRow("offset-clip alone") << args({"--offset-clip", "草稿"}) << "截掉视频开头之前的部分只能与时间偏移一起使用";
     QTest::newRow("list with an edit") << args({"--list", "--strip-end-punctuation"})
                                        << "--list 只列出草稿，不能与 --strip-end-punctuation 一起使用";

@@ -105,6 +105,11 @@ void CliTracksTest::chosenTracks_data()
     QTest::newRow("bilingual captions imported from SRT")
         << QStringList{QStringLiteral("--bilingual"), QStringLiteral("2,3"), QStringLiteral("cc811-timelines-bilingual")}
         << 0 << 10 << QStringLiteral("1\n00:00:00,000 --> 00:00:06,100\n");
+    // Both pairs of a draft with two languages on each of two pairs of tracks: every option counts.
+    QTest::newRow("two bilingual pairs")
+        << QStringList{QStringLiteral("--bilingual"), QStringLiteral("2,3"), QStringLiteral("--bilingual"), QStringLiteral("4,5"),
+                       QStringLiteral("cc811-timelines-bilingual")}
+        << 0 << 9 << QStringLiteral("1\n00:00:00,000 --> 00:00:06,100\n");
 }
 
 void CliTracksTest::splitTracks()

@@ -40,19 +40,22 @@ void ExportChoicesTest::refused_data()
                                                << QStringLiteral("“英文”不是轨道编号：请写轨道列表中的编号，例如 2 或 1.8");
     QTest::newRow("track 0") << with([](ChoiceTexts &t) { t.tracks = QStringList{QStringLiteral("0")}; }) << ChoiceField::Tracks
                              << QStringLiteral("“0”不是轨道编号：请写轨道列表中的编号，例如 2 或 1.8");
-    QTest::newRow("one track for a pair") << with([](ChoiceTexts &t) { t.bilingual = QStringLiteral("2"); })
+    QTest::newRow("one track for a pair") << with([](ChoiceTexts &t) { t.bilingual = QStringList{QStringLiteral("2")}; })
                                           << ChoiceField::Bilingual
                                           << QStringLiteral("双语轨道“2”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2");
-    QTest::newRow("three tracks for a pair") << with([](ChoiceTexts &t) { t.bilingual = QStringLiteral("1,2,3"); })
+    QTest::newRow("three tracks for a pair") << with([](ChoiceTexts &t) { t.bilingual = QStringList{QStringLiteral("1,2,3")}; })
                                              << ChoiceField::Bilingual
                                              << QStringLiteral("双语轨道“1,2,3”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2");
-    QTest::newRow("a pair of one track twice") << with([](ChoiceTexts &t) { t.bilingual = QStringLiteral("2, 2"); })
+    QTest::newRow("a pair of one track twice") << with([](ChoiceTexts &t) { t.bilingual = QStringList{QStringLiteral("2, 2")}; })
                                                << ChoiceField::Bilingual
                                                << QStringLiteral("双语需要两条不同的轨道，“2, 2”两次写了同一条");
     QTest::newRow("a pair outside the chosen tracks") << with([](ChoiceTexts &t) {
         t.tracks = QStringList{QStringLiteral("2")};
-        t.bilingual = QStringLiteral("2,3");
+        t.bilingual = QStringList{QStringLiteral("2,3")};
     }) << ChoiceField::Bilingual << QStringLiteral("双语轨道 3 不在选出的轨道中");
+    QTest::newRow("a track in two pairs") << with([](ChoiceTexts &t) {
+        t.bilingual = QStringList{QStringLiteral("2,3"), QStringLiteral("4,2")};
+    }) << ChoiceField::Bilingual << QStringLiteral("双语轨道 2 出现在两对中，每条轨道只能配一对");
     QTest::newRow("an offset that is no time") << with([](ChoiceTexts &t) { t.offset = QStringLiteral("1:2"); })
                                                << ChoiceField::Offset
                                                << QStringLiteral("时间偏移“1:2”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）");
@@ -82,16 +85,18 @@ void ExportChoicesTest::accepted()
 {
     ChoiceTexts texts;
     texts.formats = QStringList{QStringLiteral("ASS"), QStringLiteral("srt"), QStringLiteral("ass")};
-    texts.tracks = QStringList{QStringLiteral(" 1.8 "), QStringLiteral("1.9"), QStringLiteral("1.8")};
-    texts.bilingual = QStringLiteral("1.9, 1.8");
+    texts.tracks = QStringList{QStringLiteral(" 1.8 "), QStringLiteral("1.9"), QStringLiteral("1.8"), QStringLiteral("2"),
+                               QStringLiteral("3")};
+    texts.bilingual = QStringList{QStringLiteral("1.9, 1.8"), QStringLiteral("2,3")};
     texts.offset = QStringLiteral("-250ms");
     texts.offsetClip = true;
     const CheckedChoices checked = check_choices(texts);
     QVERIFY(!checked.problem);
     // Formats in the order their files are written, each once; numbers as the track list shows them.
     QCOMPARE(checked.choices.formats, (QStringList{QStringLiteral("srt"), QStringLiteral("ass")}));
-    QCOMPARE(checked.choices.tracks, (QStringList{QStringLiteral("1.8"), QStringLiteral("1.9")}));
-    QCOMPARE(checked.choices.bilingual, (QStringList{QStringLiteral("1.9"), QStringLiteral("1.8")}));
+    QCOMPARE(checked.choices.tracks, (QStringList{QStringLiteral("1.8"), QStringLiteral("1.9"), QStringLiteral("2"),
+                                                  QStringLiteral("3")}));
+    QCOMPARE(texts_of(checked.choices).bilingual, (QStringList{QStringLiteral("1.9,1.8"), QStringLiteral("2,3")}));
     QCOMPARE(checked.choices.offset, qint64(-250'000));
     QVERIFY(checked.choices.beforeZero == BeforeZero::Clip);
 
@@ -106,7 +111,7 @@ void ExportChoicesTest::readBack()
     ChoiceTexts texts;
     texts.formats = QStringList{QStringLiteral("txt"), QStringLiteral("vtt")};
     texts.byLinks = true;
-    texts.bilingual = QStringLiteral("2,3");
+    texts.bilingual = QStringList{QStringLiteral("2,3")};
     texts.splitTracks = true;
     texts.offset = QStringLiteral("-0:01:30.000001");
     texts.offsetClip = true;

@@ -59,20 +59,29 @@ std::optional<ChoiceProblem> chooseTracks(const QStringList &numbers, ExportChoi
     return std::nullopt;
 }
 
-std::optional<ChoiceProblem> choosePair(const QString &text, ExportChoices &choices)
+std::optional<ChoiceProblem> choosePairs(const QStringList &texts, ExportChoices &choices)
 {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    const QStringList numbers = text.split(QLatin1Char(','));
-    if (numbers.size() != 2 || !is_track_number(numbers[0].trimmed()) || !is_track_number(numbers[1].trimmed()))
-        return ChoiceProblem{ChoiceField::Bilingual,
-                             QStringLiteral("双语轨道“%1”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2").arg(text)};
-    if (numbers[0].trimmed() == numbers[1].trimmed())
-        return ChoiceProblem{ChoiceField::Bilingual, QStringLiteral("双语需要两条不同的轨道，“%1”两次写了同一条").arg(text)};
-    choices.bilingual = QStringList{numbers[0].trimmed(), numbers[1].trimmed()};
-    for (const QString &number : choices.bilingual) {
-        if (!choices.tracks.isEmpty() && !choices.tracks.contains(number))
-            return ChoiceProblem{ChoiceField::Bilingual, QStringLiteral("双语轨道 %1 不在选出的轨道中").arg(number)};
+    QStringList paired;
+    for (const QString &text : texts) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const QStringList numbers = text.split(QLatin1Char(','));
+        if (numbers.size() != 2 || !is_track_number(numbers[0].trimmed()) || !is_track_number(numbers[1].trimmed()))
+            return ChoiceProblem{ChoiceField::Bilingual,
+                                 QStringLiteral("双语轨道“%1”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2").arg(text)};
+        const TrackPair pair{numbers[0].trimmed(), numbers[1].trimmed()};
+        if (pair.first == pair.second)
+            return ChoiceProblem{ChoiceField::Bilingual, QStringLiteral("双语需要两条不同的轨道，“%1”两次写了同一条").arg(text)};
+        for (const QString &number : {pair.first, pair.second}) {
+            if (!choices.tracks.isEmpty() && !choices.tracks.contains(number))
+                return ChoiceProblem{ChoiceField::Bilingual, QStringLiteral("双语轨道 %1 不在选出的轨道中").arg(number)};
+            // Which partner a cue of a track in two pairs would take is anybody's guess.
+            if (paired.contains(number))
+                return ChoiceProblem{ChoiceField::Bilingual,
+                                     QStringLiteral("双语轨道 %1 出现在两对中，每条轨道只能配一对").arg(number)};
+            paired.append(number);
+        }
+        choices.bilingual.push_back(pair);
     }
     return std::nullopt;
 }
@@ -99,7 +108,7 @@ std::optional<ChoiceProblem> chooseOffset(const ChoiceTexts &texts, ExportChoice
 
 bool ExportChoices::byTracks() const
 {
-    return !tracks.isEmpty() || splitTracks || !bilingual.isEmpty() || styled();
+    return !tracks.isEmpty() || splitTracks || !bilingual.empty() || styled();
 }
 
 bool ExportChoices::styled() const
@@ -136,7 +145,7 @@ CheckedChoices check_choices(const ChoiceTexts &texts)
     if (!checked.problem)
         checked.problem = chooseTracks(texts.tracks, choices);
     if (!checked.problem)
-        checked.problem = choosePair(texts.bilingual, choices);
+        checked.problem = choosePairs(texts.bilingual, choices);
     if (!checked.problem)
         checked.problem = chooseOffset(texts, choices);
     return checked;
@@ -148,7 +157,8 @@ ChoiceTexts texts_of(const ExportChoices &choices)
     texts.formats = choices.formats;
     texts.byLinks = choices.reading == Reading::Links;
     texts.tracks = choices.tracks;
-    texts.bilingual = choices.bilingual.join(QLatin1Char(','));
+    for (const TrackPair &pair : choices.bilingual)
+        texts.bilingual.append(pair.first + QLatin1Char(',') + pair.second);
     texts.splitTracks = choices.splitTracks;
     if (choices.offset != 0)
         texts.offset = offsetText(choices.offset);
@@ -175,8 +185,8 @@ QString describe_choices(const ExportChoices &choices)
         parts.append(QStringLiteral("按关联读取"));
     if (!choices.tracks.isEmpty())
         parts.append(QStringLiteral("只导出轨道 %1").arg(choices.tracks.join(QStringLiteral("、"))));
-    if (!choices.bilingual.isEmpty())
-        parts.append(QStringLiteral("双语轨道 %1").arg(choices.bilingual.join(QLatin1Char(','))));
+    if (!choices.bilingual.empty())
+        parts.append(QStringLiteral("双语轨道 %1").arg(texts_of(choices).bilingual.join(QStringLiteral("、"))));
     if (choices.splitTracks)
         parts.append(QStringLiteral("每条轨道一组文件"));
     if (choices.offset != 0) {

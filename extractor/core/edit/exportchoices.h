@@ -8,11 +8,19 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // How a draft is read.
 enum class Reading {
     Position, // the window's rules: the second track's segments paired with the texts in order
     Links,    // every text track, each segment with the material it names, as current editors write
+};
+
+// Two text tracks (TextTrack::number) shown as one bilingual cue: `first` above `second`.
+struct TrackPair
+{
+    QString first;
+    QString second;
 };
 
 // What an export reads and writes. The defaults are the window's export.
@@ -25,8 +33,9 @@ struct ExportChoices
     QStringList formats = window_format_names();
     // One set of files per text track, "字幕.2.srt", read by links.
     bool splitTracks = false;
-    // Two track numbers whose cues with equal times become one cue of two lines, read by links.
-    QStringList bilingual;
+    // Pairs of tracks whose cues with equal times become one cue of two lines, read by links; a
+    // track is in one pair at most.
+    std::vector<TrackPair> bilingual;
     qint64 offset = 0; // microseconds added to every time
     BeforeZero beforeZero = BeforeZero::Refuse;
     bool stripEndPunctuation = false;
@@ -49,7 +58,7 @@ struct ChoiceTexts
     QStringList formats; // format names, any case; empty: the window's files
     bool byLinks = false;
     QStringList tracks; // track numbers as the track list shows them, "2", "1.8"
-    QString bilingual;  // two track numbers, "2,3"; empty: no pairing
+    QStringList bilingual; // pairs of track numbers, "2,3" each; none: no pairing
     bool splitTracks = false;
     QString offset; // "-1.5", "250ms", "+00:00:02,000"; empty: none
     bool offsetClip = false;
