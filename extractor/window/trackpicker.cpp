@@ -46,6 +46,7 @@ TrackPicker::TrackPicker(const QString &draftPath, const QStringList &tracks, co
     , m_second(new QComboBox(this))
     , m_given(tracks)
 {
+    m_note->setObjectName(QStringLiteral("trackNote"));
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse); // an error's path can be copied
     m_list->setObjectName(QStringLiteral("tracks"));

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "modalanswers.h"
 #include "testsupport.h"
+#include "userprofile.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ void RealDraftWindowTest::manualExportOfARealDraft()
     WorkingFolder work;
     QVERIFY(work.isValid());
     {
-        MainWindow window;
+        MainWindow window(current_login_name(), nullptr, scratchSettingsFile());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -60,7 +61,7 @@ void RealDraftWindowTest::draftWithoutSubtitlesIsWarnedAbout()
     WorkingFolder work;
     QVERIFY(work.isValid());
     writeOldOutputs();
-    MainWindow window;
+    MainWindow window(current_login_name(), nullptr, scratchSettingsFile());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.lineEdit->setText(QDir(m_drafts).filePath(QStringLiteral("jy560-notext")));
