@@ -107,7 +107,8 @@ void MainWindow::showBusy(bool busy)
         m_busyCursor.reset();
 }
 
-template<typename Worker> void MainWindow::queueExport(std::unique_ptr<Worker> worker)
+template<typename Worker>
+void MainWindow::queueExport(std::unique_ptr<Worker> worker)
 {
     // The worker emits on its own thread; these queued connections run the slots on the
     // user-interface thread, in the order of emission.

@@ -50,7 +50,8 @@ void clickLastItem(QMenu &menu)
     QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(menu.actions().last()).center());
 }
 
-template<typename T> T *field(QWidget &dialog, const char *name)
+template<typename T>
+T *field(QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)

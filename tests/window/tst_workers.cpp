@@ -21,23 +21,19 @@ struct Delivery
     QByteArray subtitleFileAtFirstEntry;
 };
 
-template<typename Worker> Delivery runToEnd(Worker &worker)
+template<typename Worker>
+Delivery runToEnd(Worker &worker)
 {
     Delivery delivery;
-    QObject::connect(
-        &worker, &Worker::_signal1, &worker,
-        [&delivery](const QString &entry) {
-            if (delivery.entries.isEmpty() && QFile::exists(QStringLiteral("字幕.srt")))
-                delivery.subtitleFileAtFirstEntry = readFile(QStringLiteral("字幕.srt"));
-            delivery.entries << entry;
-        },
-        Qt::QueuedConnection);
-    QObject::connect(
-        &worker, &Worker::failed, &worker, [&delivery](const QString &message) { delivery.failures << message; },
-        Qt::QueuedConnection);
-    QObject::connect(
-        &worker, &Worker::noSubtitles, &worker, [&delivery](const QString &message) { delivery.warnings << message; },
-        Qt::QueuedConnection);
+    QObject::connect(&worker, &Worker::_signal1, &worker, [&delivery](const QString &entry) {
+        if (delivery.entries.isEmpty() && QFile::exists(QStringLiteral("字幕.srt")))
+            delivery.subtitleFileAtFirstEntry = readFile(QStringLiteral("字幕.srt"));
+        delivery.entries << entry;
+    }, Qt::QueuedConnection);
+    QObject::connect(&worker, &Worker::failed, &worker,
+                     [&delivery](const QString &message) { delivery.failures << message; }, Qt::QueuedConnection);
+    QObject::connect(&worker, &Worker::noSubtitles, &worker,
+                     [&delivery](const QString &message) { delivery.warnings << message; }, Qt::QueuedConnection);
     worker.start();
     // Waiting on the thread itself: a spy on `finished` misses a run that ends before it waits.
     if (!worker.wait(60'000))
@@ -88,10 +84,9 @@ void WorkersTest::manualRunSendsEveryEntryAfterBothFiles()
 
     QCOMPARE(delivery.failures, QStringList());
     QCOMPARE(delivery.warnings, QStringList());
-    QCOMPARE(delivery.entries,
-             QStringList({QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n字幕1\n\n"),
-                          QStringLiteral("2\n00:00:01,000 --> 00:00:02,000\n字幕2\n\n"),
-                          QStringLiteral("3\n00:00:02,000 --> 00:00:03,000\n字幕3\n\n")}));
+    QCOMPARE(delivery.entries, QStringList({QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n字幕1\n\n"),
+                                            QStringLiteral("2\n00:00:01,000 --> 00:00:02,000\n字幕2\n\n"),
+                                            QStringLiteral("3\n00:00:02,000 --> 00:00:03,000\n字幕3\n\n")}));
     QCOMPARE(delivery.subtitleFileAtFirstEntry, platformText(delivery.entries.join(QString()).toUtf8()));
     QCOMPARE(readFile(QStringLiteral("文本.txt")), platformText("字幕1\n字幕2\n字幕3\n"));
 }
