@@ -1,4 +1,5 @@
 #include "exportoptionsdialog.h"
+#include "exportsettings.h"
 #include "mainwindow.h"
 #include "scratchfolder.h"
 #include "testsupport.h"
@@ -389,35 +390,36 @@ void ExportOptionsTest::tracksComeFromThePathField()
     m_folder->draft(QStringLiteral("双语"), twoTrackDraft());
     ChoiceTexts saved;
     saved.tracks = QStringList {QStringLiteral("3"), QStringLiteral("7")};
-    if (!path.isEmpty())
-        m_window->lineEdit->setText(QStringLiteral("\"") + m_folder->path(path)
-                                    + QStringLiteral("\"")); // as Explorer copies it
+    QCOMPARE(ExportSettings(settingsFile()).save(saved), QString());
+    makeWindow();
+    if (!path.isEmpty()) // as Explorer's "复制为路径" copies it
+        m_window->lineEdit->setText(QStringLiteral("\"") + m_folder->path(path) + QStringLiteral("\""));
 
-    ExportOptionsDialog dialog(saved, path.isEmpty() ? QString() : m_folder->path(path), m_window.get());
-    dialog.show();
-    QVERIFY(tracksShown(dialog));
-
-    auto *list = field<QTreeWidget>(dialog, "tracks");
-    QStringList numbers;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        numbers << list->topLevelItem(row)->text(0);
-    QCOMPARE(numbers, listed);
-    QCOMPARE(list->isVisible(), !listed.isEmpty());
-    const QString shown = field<QLabel>(dialog, "trackNote")->text();
-    QVERIFY2(shown.contains(note), qPrintable(shown));
-    if (listed.isEmpty()) {
-        QCOMPARE(dialog.texts().tracks, saved.tracks); // kept while no list shows
-    } else {
-        QCOMPARE(dialog.texts().tracks, QStringList {QStringLiteral("3")});
-        QVERIFY2(shown.contains(QStringLiteral("7 不在这个草稿中")), qPrintable(shown));
-        QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
-        QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
-    }
-    // The other choices stay usable whatever became of the draft.
-    QTest::keyClicks(field<QLineEdit>(dialog, "offset"), QStringLiteral("1"));
-    tick(field<QCheckBox>(dialog, "bom"));
-    QCOMPARE(dialog.texts().offset, QStringLiteral("1"));
-    QVERIFY(dialog.texts().bom);
+    throughLogMenu([&](ExportOptionsDialog &dialog) {
+        QVERIFY(tracksShown(dialog));
+        auto *list = field<QTreeWidget>(dialog, "tracks");
+        QStringList numbers;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            numbers << list->topLevelItem(row)->text(0);
+        QCOMPARE(numbers, listed);
+        QCOMPARE(list->isVisible(), !listed.isEmpty());
+        const QString shown = field<QLabel>(dialog, "trackNote")->text();
+        QVERIFY2(shown.contains(note), qPrintable(shown));
+        if (listed.isEmpty()) {
+            QCOMPARE(dialog.texts().tracks, saved.tracks); // kept while no list shows
+        } else {
+            QCOMPARE(dialog.texts().tracks, QStringList {QStringLiteral("3")});
+            QVERIFY2(shown.contains(QStringLiteral("7 不在这个草稿中")), qPrintable(shown));
+            QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+            QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
+        }
+        // The other choices stay usable whatever became of the draft.
+        QTest::keyClicks(field<QLineEdit>(dialog, "offset"), QStringLiteral("1"));
+        tick(field<QCheckBox>(dialog, "bom"));
+        QCOMPARE(dialog.texts().offset, QStringLiteral("1"));
+        QVERIFY(dialog.texts().bom);
+    });
+    QVERIFY(!QTest::currentTestFailed());
 }
 
 void ExportOptionsTest::keyboardReachesEveryField()

@@ -52,7 +52,8 @@ void RealDraftWindowTest::manualExportOfARealDraft()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTest::keyClicks(window.lineEdit, QDir(m_drafts).filePath(QStringLiteral("cc620-json-2tracks/draft_content.json")));
+        QTest::keyClicks(window.lineEdit,
+                         QDir(m_drafts).filePath(QStringLiteral("cc620-json-2tracks/draft_content.json")));
         QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
 
         const QString last = QStringLiteral("32\n00:01:57,600 --> 00:02:02,600\n Baby Starfish, splash the sound!");
@@ -77,8 +78,7 @@ void RealDraftWindowTest::draftWithoutSubtitlesIsWarnedAbout()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.lineEdit->setText(QDir(m_drafts).filePath(QStringLiteral("jy560-notext")));
 
-    const QList<ModalSeen> seen
-        = answerModals([&] { QTest::mouseClick(window.pushButton_2, Qt::LeftButton); }, 1);
+    const QList<ModalSeen> seen = answerModals([&] { QTest::mouseClick(window.pushButton_2, Qt::LeftButton); }, 1);
 
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("警告"));
@@ -92,18 +92,18 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites_data()
 {
     QTest::addColumn<QString>("draft");
     QTest::addColumn<QStringList>("options"); // vellora-cli's
-    QTest::addColumn<ChoiceTexts>("texts");   // the same, as saved by the window
+    QTest::addColumn<ChoiceTexts>("texts"); // the same, as saved by the window
 
     ChoiceTexts bilingual;
-    bilingual.formats = QStringList{QStringLiteral("srt"), QStringLiteral("txt"), QStringLiteral("ass")};
+    bilingual.formats = QStringList {QStringLiteral("srt"), QStringLiteral("txt"), QStringLiteral("ass")};
     bilingual.byLinks = true;
     bilingual.bilingual = QStringLiteral("1.8,1.9");
     // A JianyingPro 8.3 draft whose subtitles, Chinese and English, live in a compound clip.
     QTest::newRow("jy830-subdraft-compound, ASS and a bilingual pair")
         << QStringLiteral("jy830-subdraft-compound")
-        << QStringList{QStringLiteral("--format"), QStringLiteral("srt"), QStringLiteral("--format"),
-                       QStringLiteral("txt"), QStringLiteral("--format"), QStringLiteral("ass"),
-                       QStringLiteral("--compat"), QStringLiteral("--bilingual"), QStringLiteral("1.8,1.9")}
+        << QStringList {QStringLiteral("--format"), QStringLiteral("srt"),         QStringLiteral("--format"),
+                        QStringLiteral("txt"),      QStringLiteral("--format"),    QStringLiteral("ass"),
+                        QStringLiteral("--compat"), QStringLiteral("--bilingual"), QStringLiteral("1.8,1.9")}
         << bilingual;
 
     ChoiceTexts split;
@@ -115,9 +115,12 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites_data()
     // A CapCut 8.1 draft of four text tracks, three of them starting at 0.
     QTest::newRow("cc811-quran-4tracks, one set per track, cut before 0")
         << QStringLiteral("cc811-quran-4tracks")
-        << QStringList{QStringLiteral("--split-tracks"), QStringLiteral("--offset"), QStringLiteral("-0.5"),
-                       QStringLiteral("--offset-clip"), QStringLiteral("--strip-end-punctuation"),
-                       QStringLiteral("--crlf")}
+        << QStringList {QStringLiteral("--split-tracks"),
+                        QStringLiteral("--offset"),
+                        QStringLiteral("-0.5"),
+                        QStringLiteral("--offset-clip"),
+                        QStringLiteral("--strip-end-punctuation"),
+                        QStringLiteral("--crlf")}
         << split;
 }
 
@@ -144,7 +147,8 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites()
         QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::overrideCursor() == nullptr, 60'000); // the export has ended
         const QString log = window.plainTextEdit->toPlainText();
-        QVERIFY2(log.startsWith(describe_choices(check_choices(texts).choices) + QLatin1Char('\n')), qPrintable(log.left(200)));
+        QVERIFY2(log.startsWith(describe_choices(check_choices(texts).choices) + QLatin1Char('\n')),
+                 qPrintable(log.left(200)));
     }
 
     const QStringList written = QDir(work.work()).entryList(QDir::Files, QDir::Name);
