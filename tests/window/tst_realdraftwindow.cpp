@@ -52,8 +52,7 @@ void RealDraftWindowTest::manualExportOfARealDraft()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTest::keyClicks(window.lineEdit,
-                         QDir(m_drafts).filePath(QStringLiteral("cc620-json-2tracks/draft_content.json")));
+        QTest::keyClicks(window.lineEdit, QDir(m_drafts).filePath(QStringLiteral("cc620-json-2tracks/draft_content.json")));
         QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
 
         const QString last = QStringLiteral("32\n00:01:57,600 --> 00:02:02,600\n Baby Starfish, splash the sound!");
@@ -78,7 +77,8 @@ void RealDraftWindowTest::draftWithoutSubtitlesIsWarnedAbout()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.lineEdit->setText(QDir(m_drafts).filePath(QStringLiteral("jy560-notext")));
 
-    const QList<ModalSeen> seen = answerModals([&] { QTest::mouseClick(window.pushButton_2, Qt::LeftButton); }, 1);
+    const QList<ModalSeen> seen
+        = answerModals([&] { QTest::mouseClick(window.pushButton_2, Qt::LeftButton); }, 1);
 
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("警告"));
