@@ -44,7 +44,7 @@ public:
     // Waits for the running export: a running thread must not be destroyed.
     ~MainWindow() override;
 
-    const QString username; // login name of the current user
+    const QString username;       // login name of the current user
     const QString json_root_path; // JianyingPro's drafts root of that user, ending with "/"
 
 public slots:
@@ -66,7 +66,7 @@ protected:
 
 private slots:
     // Bound by object name when the form is built: one press, one call.
-    void on_pushButton_clicked(); // "自动获取"
+    void on_pushButton_clicked();   // "自动获取"
     void on_pushButton_2_clicked(); // "手动获取"
     void on_pushButton_3_clicked(); // "字幕目录"
     void on_pushButton_4_clicked(); // "打赏"
@@ -77,7 +77,8 @@ private slots:
     void openExportOptions();
 
 private:
-    template<typename Worker> void queueExport(std::unique_ptr<Worker> worker);
+    template<typename Worker>
+    void queueExport(std::unique_ptr<Worker> worker);
     void showBusy(bool busy);
     void clearLog();
     void showLogMenu(const QContextMenuEvent *event);
