@@ -18,6 +18,8 @@ ExportOptionsDialog::ExportOptionsDialog(const ChoiceTexts &texts, const QString
 {
     setWindowTitle(QStringLiteral("导出选项"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false); // Windows' "?" would lead nowhere
+    // Wide enough for the offset's examples and a track's first text at a glance.
+    setMinimumWidth(560);
 
     auto *files = new QGroupBox(QStringLiteral("写出的文件"), this);
     auto *filesRow = new QHBoxLayout(files);
