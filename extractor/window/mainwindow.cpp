@@ -4,6 +4,7 @@
 #include "busycursor.h"
 #include "donationdialog.h"
 #include "droppedpath.h"
+#include "exportoptionsdialog.h"
 #include "exportqueue.h"
 #include "logpanefeeder.h"
 #include "manualworker.h"
@@ -11,10 +12,12 @@
 #include "pathfield.h"
 #include "userprofile.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -52,11 +55,12 @@ MainWindow::MainWindow(QWidget *parent)
 {
 }
 
-MainWindow::MainWindow(const std::optional<QString> &loginName, QWidget *parent)
+MainWindow::MainWindow(const std::optional<QString> &loginName, QWidget *parent, const QString &settingsFile)
     : QMainWindow(parent)
     , username(requireLoginName(loginName))
     , json_root_path(drafts_root_for(username))
     , m_exports(std::make_unique<ExportQueue>())
+    , m_settings(settingsFile.isEmpty() ? ExportSettings::programSettingsFile() : settingsFile)
 {
     setupUi(this);
     setFixedSize(width(), height());
@@ -67,6 +71,15 @@ MainWindow::MainWindow(const std::optional<QString> &loginName, QWidget *parent)
     plainTextEdit->viewport()->installEventFilter(this);
     connect(lineEdit, &QLineEdit::returnPressed, this, &MainWindow::on_pushButton_2_clicked);
     connect(m_exports.get(), &ExportQueue::busyChanged, this, &MainWindow::showBusy);
+    // Set here, not in the form: the choices it points to belong to this controller. Shown only
+    // while the pane is empty, so it never mixes with subtitles.
+    plainTextEdit->setPlaceholderText(QStringLiteral("把草稿文件夹拖到这里；右键 → 导出选项…：格式、轨道、双语"));
+
+    const LoadedChoices loaded = m_settings.load();
+    m_choiceTexts = loaded.texts;
+    m_choices = loaded.choices;
+    for (const QString &line : loaded.ignored)
+        xianshi1(line);
 }
 
 MainWindow::~MainWindow() = default;
@@ -111,7 +124,7 @@ void MainWindow::on_pushButton_clicked()
         warn(draftsRootMissingMessage());
         return;
     }
-    queueExport(std::make_unique<zdhqzm1>(json_root_path));
+    queueExport(std::make_unique<zdhqzm1>(json_root_path, m_choices));
 }
 
 void MainWindow::on_pushButton_2_clicked()
@@ -121,7 +134,7 @@ void MainWindow::on_pushButton_2_clicked()
         warn(QStringLiteral("字幕目录地址不正确"));
         return;
     }
-    queueExport(std::make_unique<sdhqzm1>(path));
+    queueExport(std::make_unique<sdhqzm1>(path, m_choices));
 }
 
 void MainWindow::on_pushButton_3_clicked()
@@ -140,6 +153,42 @@ void MainWindow::on_pushButton_4_clicked()
     ds->exec();
 }
 
+void MainWindow::openExportOptions()
+{
+    ExportOptionsDialog dialog(m_choiceTexts, path_in_field(lineEdit->text()), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_choiceTexts = dialog.texts();
+    m_choices = dialog.choices();
+    const QString problem = m_settings.save(m_choiceTexts);
+    if (!problem.isEmpty())
+        warn(problem);
+}
+
+void MainWindow::addExportOptionsItem(QMenu *menu)
+{
+    QAction *item = menu->addAction(QStringLiteral("导出选项…"));
+    // Queued: the dialog opens from the window's own event loop once the menu has gone.
+    connect(item, &QAction::triggered, this, &MainWindow::openExportOptions, Qt::QueuedConnection);
+}
+
+void MainWindow::showLogMenu(const QContextMenuEvent *event)
+{
+    QMenu *menu = plainTextEdit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    addExportOptionsItem(menu);
+    menu->popup(event->globalPos());
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addExportOptionsItem(menu);
+    menu->popup(event->globalPos());
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Nobody is left to see them, and waiting ones would rewrite the files after the window is gone.
@@ -150,6 +199,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ContextMenu && watched == plainTextEdit->viewport()) {
+        showLogMenu(static_cast<QContextMenuEvent *>(event));
+        return true;
+    }
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
         && carriesLocalFiles(static_cast<QDropEvent *>(event)->mimeData())) {
         // Qt's own handling would insert the files' addresses as text.

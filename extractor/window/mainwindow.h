@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportchoices.h"
+#include "exportsettings.h"
 #include "mainform.h"
 
 #include <QMainWindow>
@@ -12,9 +14,11 @@ class BusyCursor;
 class Dialog;
 class ExportQueue;
 class LogPaneFeeder;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QMenu;
 class QThread;
 
 // Thrown when the window cannot be built because the platform does not tell who is logged in,
@@ -34,7 +38,9 @@ class MainWindow : public QMainWindow, public Ui_MainWindow
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     // `loginName` as the platform reported it; none makes construction throw LoginNameUnavailable.
-    MainWindow(const std::optional<QString> &loginName, QWidget *parent);
+    // The export's choices are kept in the ini file `settingsFile`; empty: the program's own
+    // (ExportSettings::programSettingsFile()).
+    MainWindow(const std::optional<QString> &loginName, QWidget *parent, const QString &settingsFile = QString());
     // Waits for the running export: a running thread must not be destroyed.
     ~MainWindow() override;
 
@@ -52,8 +58,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent *evn) override;
     // Exports that have not started are dropped; the running one is left to finish.
     void closeEvent(QCloseEvent *event) override;
-    // Files dragged over the path field or the log pane go where a drag over the window goes.
+    // Files dragged over the path field or the log pane go where a drag over the window goes; the
+    // log pane's context menu gains the export's choices.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A right click anywhere without a menu of its own offers the export's choices.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private slots:
     // Bound by object name when the form is built: one press, one call.
@@ -63,12 +72,17 @@ private slots:
     void on_pushButton_4_clicked(); // "打赏"
 
     void warn(const QString &text);
+    // "导出选项…": the dialog of the export's choices; accepted, they are saved and used by the
+    // exports pressed from then on.
+    void openExportOptions();
 
 private:
     template<typename Worker>
     void queueExport(std::unique_ptr<Worker> worker);
     void showBusy(bool busy);
     void clearLog();
+    void showLogMenu(const QContextMenuEvent *event);
+    void addExportOptionsItem(QMenu *menu);
 
     LogPaneFeeder *m_log = nullptr;
     // While exports run or wait; gone with the window, also when it closes in the middle of one.
@@ -76,4 +90,7 @@ private:
     // Owns every export worker, none with a Qt parent; runs them one after the other.
     std::unique_ptr<ExportQueue> m_exports;
     std::unique_ptr<Dialog> ds; // the donation dialog opened last
+    const ExportSettings m_settings;
+    ChoiceTexts m_choiceTexts; // as the user gave them, for the dialog
+    ExportChoices m_choices; // what every export started from now on uses
 };

@@ -7,15 +7,19 @@
 
 #include <new>
 
-void run_extraction(QThread &worker, const std::function<QString()> &draftFolder,
+void run_extraction(QThread &worker, const ExportChoices &choices, const std::function<QString()> &draftFolder,
                     const std::function<void(const QString &)> &emitEntry,
                     const std::function<void(const QString &)> &emitNoSubtitles,
                     const std::function<void(const QString &)> &emitFailure)
 {
     try {
         // hq_srt's export, with what it found besides the entries. A folder gone since the button
-        // was pressed, or never there although the index names it, is a failure with its message.
-        const ExportResult result = export_subtitles(draftFolder(), QString(), ExportChoices());
+        // was pressed, or never there although the index names it, is a failure with its message;
+        // so is a chosen track the draft lacks.
+        const ExportResult result = export_subtitles(draftFolder(), QString(), choices);
+        // Through the entries' own channel, so that it can only reach the log before them.
+        if (!choices.isDefault() && !worker.isInterruptionRequested())
+            emitEntry(describe_choices(choices));
         for (const QString &entry : result.blocks) {
             if (worker.isInterruptionRequested())
                 return;

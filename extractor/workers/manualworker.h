@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportchoices.h"
+
 #include <QThread>
 
 // sdhqzm1 ("手动获取字幕"): the manual extraction worker. On its own thread it converts the draft
@@ -9,12 +11,14 @@ class sdhqzm1 : public QThread
     Q_OBJECT
 
 public:
-    explicit sdhqzm1(const QString &js_path);
+    // `choices` are copied: choices changed later apply to later exports, never to this one.
+    explicit sdhqzm1(const QString &js_path, const ExportChoices &choices = ExportChoices());
 
     const QString js_path; // the draft folder, exactly as the user gave it
 
 signals:
-    // _signal1: one subtitle entry, sent after both output files are complete, in order.
+    // _signal1: one subtitle entry, sent after every output file is complete, in order; choices
+    // other than the default are named by one line sent before the first entry.
     void _signal1(const QString &s);
     // The run failed; `message` tells the user what and where. Nothing was sent through _signal1.
     void failed(const QString &message);
@@ -23,4 +27,7 @@ signals:
 
 protected:
     void run() override;
+
+private:
+    const ExportChoices m_choices;
 };

@@ -184,6 +184,29 @@ WorkingFolder::~WorkingFolder()
     QDir::setCurrent(m_previous);
 }
 
+QStringList choiceLines(const ChoiceTexts &texts)
+{
+    const auto word = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    return {QStringLiteral("formats=") + texts.formats.join(QLatin1Char(',')),
+            QStringLiteral("reading=") + (texts.byLinks ? QStringLiteral("links") : QStringLiteral("position")),
+            QStringLiteral("tracks=") + texts.tracks.join(QLatin1Char(',')),
+            QStringLiteral("bilingual=") + texts.bilingual.join(QLatin1Char(';')),
+            QStringLiteral("split_tracks=") + word(texts.splitTracks),
+            QStringLiteral("offset=") + texts.offset,
+            QStringLiteral("offset_clip=") + word(texts.offsetClip),
+            QStringLiteral("strip_end_punctuation=") + word(texts.stripEndPunctuation),
+            QStringLiteral("bom=") + word(texts.bom),
+            QStringLiteral("crlf=") + word(texts.crlf)};
+}
+
+QString scratchSettingsFile()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        qFatal("cannot make a folder for the settings");
+    return folder.filePath(QStringLiteral("vellora.ini"));
+}
+
 QString writeDraft(const QString &folder, const QByteArray &json)
 {
     QDir().mkpath(folder);

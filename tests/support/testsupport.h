@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportchoices.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -98,6 +100,15 @@ private:
     QString m_previous;
     bool m_valid = false;
 };
+
+// Every choice of `texts` as a "key=value" line named as in the settings file, so that a
+// comparison shows which one differs.
+QStringList choiceLines(const ChoiceTexts &texts);
+
+// An ini file for a window's settings in a folder of its own that lasts as long as the test
+// program, so that no test reads or writes the settings of the program or of the user. Tests
+// that save choices use a file of their own.
+QString scratchSettingsFile();
 
 // Creates `folder` and writes `json` into its draft_content.json; returns the folder.
 QString writeDraft(const QString &folder, const QByteArray &json);

@@ -3,6 +3,8 @@
 input, as a user would:
 
 - the window is shown at its fixed size with its icon;
+- a right click on the log pane opens its context menu, whose last item opens the dialog
+  "导出选项"; Escape closes it without saving anything;
 - a draft folder dragged from another program (drag_source.py, a stand-in for a file manager)
   and dropped on the path field fills the field, and "手动获取" writes both files;
 - the busy cursor shows over the whole window while an export runs, the path field and the log
@@ -10,7 +12,8 @@ input, as a user would:
 - during a long export a second press queues another one; closing the window then drops the
   queued one, the running one finishes its files, and the process ends within a second of it.
 
-Exits 0 when all hold, 77 (skipped) when there is no X server, python3-xlib or python3-pyqt5.
+The program runs from a copy in a folder of its own, where its saved choices (kept beside the
+program) start empty. Exits 0 when all hold, 77 (skipped) when there is no X server, python3-xlib or python3-pyqt5.
 
     xvfb-run -a python3 gui_smoke.py [--exit-within SECONDS] PATH/TO/vellora [SCREENSHOT.png]
 
@@ -21,6 +24,7 @@ leaks then).
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,6 +32,7 @@ import time
 
 SKIP = 77
 TITLE = "Vellora1.4-(Kelvo)"
+OPTIONS_TITLE = "导出选项"
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Where the form puts its widgets, relative to the window (logical pixels at 96 dpi).
 PATH_FIELD = (110 + 170, 30 + 15)
@@ -40,7 +45,7 @@ LONG_EXPORT_SECONDS = 3.0
 
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 try:
-    from Xlib import X, display
+    from Xlib import X, XK, display
     from Xlib.ext import xtest
     from xwindows import close_window, find_window
 except ImportError:
@@ -115,6 +120,21 @@ class Pointer:
         time.sleep(0.05)
         self.button(False)
 
+    def right_click(self, x, y):
+        self.move(x, y)
+        time.sleep(0.1)
+        for event in (X.ButtonPress, X.ButtonRelease):
+            xtest.fake_input(self.dpy, event, 3)
+            self.dpy.sync()
+            time.sleep(0.05)
+
+    def key(self, name):
+        code = self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
+        for event in (X.KeyPress, X.KeyRelease):
+            xtest.fake_input(self.dpy, event, code)
+            self.dpy.sync()
+            time.sleep(0.05)
+
     def drag(self, start, end):
         self.move(*start)
         time.sleep(0.2)
@@ -166,6 +186,19 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
                 subprocess.run(["import", "-window", "root", "-crop", "1010x400+0+0", screenshot], check=False)
             except FileNotFoundError:
                 print("no ImageMagick: no screenshot", file=sys.stderr)
+
+        # The export's choices, found where the log pane's hint says: right click, the last item.
+        pointer.right_click(*at(LOG_PANE))
+        time.sleep(0.5)
+        pointer.key("Up")  # from no item, the last one
+        pointer.key("Return")
+        wait_for(lambda: find_window(dpy, root, OPTIONS_TITLE), 30,
+                 "the log pane's context menu did not open the dialog " + OPTIONS_TITLE)
+        time.sleep(0.3)
+        pointer.key("Escape")
+        wait_for(lambda: find_window(dpy, root, OPTIONS_TITLE) is None, 30, "Escape did not close " + OPTIONS_TITLE)
+        check(not os.path.exists(os.path.join(os.path.dirname(program), "vellora.ini")),
+              "the dialog closed with Escape saved its choices")
 
         # A draft folder dropped on the path field, then "手动获取".
         pointer.drag(row(0), at(PATH_FIELD))
@@ -236,7 +269,7 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
         print(f"long export of {long_subtitles} subtitles; "
               f"close to exit: {exited - closed:.2f} s with it running and one queued; "
               f"export end to exit: {exited - finished:.2f} s")
-        print("window shown with its icon; drop on the path field exported; busy cursor shown over the button, the path field and the log pane, and restored; "
+        print("window shown with its icon; 导出选项 opened from the log pane's menu and closed unsaved; drop on the path field exported; busy cursor shown over the button, the path field and the log pane, and restored; "
               "closed with a queued export: the running one finished, the queued one dropped, exit status 0")
         return 0
     finally:
@@ -266,9 +299,14 @@ def main():
         print("the X server lacks XTEST or XFIXES", file=sys.stderr)
         return SKIP
     dpy.xfixes_query_version()
-    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as drafts:
+    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as drafts, \
+            tempfile.TemporaryDirectory() as alone:
+        # A copy in a folder of its own: the program keeps its choices beside itself, so it starts
+        # with the default ones whatever a developer saved beside the build's program.
+        copy = os.path.join(alone, os.path.basename(program))
+        shutil.copy2(program, copy)
         try:
-            return run(program, args.screenshot, args.exit_within, dpy, work, drafts)
+            return run(copy, args.screenshot, args.exit_within, dpy, work, drafts)
         except Failure as failure:
             print(failure, file=sys.stderr)
             return 1

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "testsupport.h"
 #include "userprofile.h"
 
 #include <QLineEdit>
@@ -29,7 +30,7 @@ void MainWindowTest::draftsRootFromTheLoginName_data()
 void MainWindowTest::draftsRootFromTheLoginName()
 {
     QFETCH(QString, login);
-    const MainWindow window(login, nullptr);
+    const MainWindow window(login, nullptr, testsupport::scratchSettingsFile());
     QCOMPARE(window.username, login);
     QCOMPARE(window.json_root_path,
              QStringLiteral("C:/Users/") + login + QStringLiteral("/AppData/Local/JianyingPro/User Data/Projects/com.lveditor.draft/"));
@@ -37,7 +38,7 @@ void MainWindowTest::draftsRootFromTheLoginName()
 
 void MainWindowTest::currentUsersDraftsRoot()
 {
-    const MainWindow window;
+    const MainWindow window(current_login_name(), nullptr, testsupport::scratchSettingsFile());
     QCOMPARE(window.username, current_login_name().value());
     QVERIFY(window.json_root_path.endsWith(QLatin1String("com.lveditor.draft/")));
     QVERIFY(window.acceptDrops());
@@ -51,7 +52,7 @@ void MainWindowTest::noLoginNameNoWindow()
 
 void MainWindowTest::sizeIsFixed()
 {
-    MainWindow window(QStringLiteral("u"), nullptr);
+    MainWindow window(QStringLiteral("u"), nullptr, testsupport::scratchSettingsFile());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.minimumSize(), QSize(470, 352));
@@ -63,7 +64,7 @@ void MainWindowTest::sizeIsFixed()
 
 void MainWindowTest::logKeepsEntriesInOrder()
 {
-    MainWindow window(QStringLiteral("u"), nullptr);
+    MainWindow window(QStringLiteral("u"), nullptr, testsupport::scratchSettingsFile());
     window.xianshi1(QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n你好\n\n"));
     window.xianshi1(QStringLiteral("2\n00:00:01,000 --> 00:00:02,000\n世界\n\n"));
 

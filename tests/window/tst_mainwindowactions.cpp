@@ -106,7 +106,7 @@ void MainWindowActionsTest::init()
     // A made-up login: on Windows the drafts root is then a folder under C:/Users that no real
     // user has, so a test never overwrites someone's drafts index.
     m_login = QStringLiteral("vellora-test-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    m_window = std::make_unique<MainWindow>(m_login, nullptr);
+    m_window = std::make_unique<MainWindow>(m_login, nullptr, scratchSettingsFile());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "modalanswers.h"
 #include "programstart.h"
+#include "testsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ void ProgramStartTest::initTestCase()
 
 void ProgramStartTest::qtTextsAreChinese()
 {
-    MainWindow window(QStringLiteral("u"), nullptr);
+    MainWindow window(QStringLiteral("u"), nullptr, testsupport::scratchSettingsFile());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -55,7 +56,7 @@ void ProgramStartTest::contextMenusAreChinese_data()
 void ProgramStartTest::contextMenusAreChinese()
 {
     QFETCH(QString, field);
-    MainWindow window(QStringLiteral("u"), nullptr);
+    MainWindow window(QStringLiteral("u"), nullptr, testsupport::scratchSettingsFile());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget *widget = window.findChild<QWidget *>(field);
@@ -83,7 +84,7 @@ void ProgramStartTest::contextMenusAreChinese()
 
 void ProgramStartTest::ownTextsStayAsTheyAre()
 {
-    const MainWindow window(QStringLiteral("u"), nullptr);
+    const MainWindow window(QStringLiteral("u"), nullptr, testsupport::scratchSettingsFile());
     QCOMPARE(window.windowTitle(), QStringLiteral("Vellora1.4-(Kelvo)"));
     QCOMPARE(window.label->text(), QStringLiteral("字幕目录："));
     QCOMPARE(QStringList({window.pushButton_4->text(), window.pushButton->text(), window.pushButton_3->text(),

@@ -1,14 +1,23 @@
+#include "clirun.h"
+#include "exportoptionsdialog.h"
+#include "exportsettings.h"
 #include "mainwindow.h"
 #include "modalanswers.h"
 #include "testsupport.h"
+#include "trackpicker.h"
+#include "userprofile.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace testsupport;
+
+Q_DECLARE_METATYPE(ChoiceTexts)
 
 // Manual exports of real drafts, driven as a user drives them.
 class RealDraftWindowTest : public QObject
@@ -19,6 +28,9 @@ private slots:
     void init();
     void manualExportOfARealDraft();
     void draftWithoutSubtitlesIsWarnedAbout();
+    void savedChoicesWriteWhatTheCommandLineWrites_data();
+    void savedChoicesWriteWhatTheCommandLineWrites();
+    void tracksListedAsTheCommandLineListsThem();
 
 private:
     QString m_drafts;
@@ -36,7 +48,7 @@ void RealDraftWindowTest::manualExportOfARealDraft()
     WorkingFolder work;
     QVERIFY(work.isValid());
     {
-        MainWindow window;
+        MainWindow window(current_login_name(), nullptr, scratchSettingsFile());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -60,7 +72,7 @@ void RealDraftWindowTest::draftWithoutSubtitlesIsWarnedAbout()
     WorkingFolder work;
     QVERIFY(work.isValid());
     writeOldOutputs();
-    MainWindow window;
+    MainWindow window(current_login_name(), nullptr, scratchSettingsFile());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.lineEdit->setText(QDir(m_drafts).filePath(QStringLiteral("jy560-notext")));
@@ -74,6 +86,103 @@ void RealDraftWindowTest::draftWithoutSubtitlesIsWarnedAbout()
     QVERIFY(window.plainTextEdit->toPlainText().isEmpty());
     QCOMPARE(readFile(QStringLiteral("字幕.srt")), QByteArray());
     QCOMPARE(readFile(QStringLiteral("文本.txt")), QByteArray());
+}
+
+void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites_data()
+{
+    QTest::addColumn<QString>("draft");
+    QTest::addColumn<QStringList>("options"); // vellora-cli's
+    QTest::addColumn<ChoiceTexts>("texts"); // the same, as saved by the window
+
+    ChoiceTexts bilingual;
+    bilingual.formats = QStringList {QStringLiteral("srt"), QStringLiteral("txt"), QStringLiteral("ass")};
+    bilingual.byLinks = true;
+    bilingual.bilingual = QStringList{QStringLiteral("1.8,1.9")};
+    // A JianyingPro 8.3 draft whose subtitles, Chinese and English, live in a compound clip.
+    QTest::newRow("jy830-subdraft-compound, ASS and a bilingual pair")
+        << QStringLiteral("jy830-subdraft-compound")
+        << QStringList {QStringLiteral("--format"), QStringLiteral("srt"),         QStringLiteral("--format"),
+                        QStringLiteral("txt"),      QStringLiteral("--format"),    QStringLiteral("ass"),
+                        QStringLiteral("--compat"), QStringLiteral("--bilingual"), QStringLiteral("1.8,1.9")}
+        << bilingual;
+
+    ChoiceTexts split;
+    split.splitTracks = true;
+    split.offset = QStringLiteral("-0.5");
+    split.offsetClip = true;
+    split.stripEndPunctuation = true;
+    split.crlf = true;
+    // A CapCut 8.1 draft of four text tracks, three of them starting at 0.
+    QTest::newRow("cc811-quran-4tracks, one set per track, cut before 0")
+        << QStringLiteral("cc811-quran-4tracks")
+        << QStringList {QStringLiteral("--split-tracks"),
+                        QStringLiteral("--offset"),
+                        QStringLiteral("-0.5"),
+                        QStringLiteral("--offset-clip"),
+                        QStringLiteral("--strip-end-punctuation"),
+                        QStringLiteral("--crlf")}
+        << split;
+}
+
+void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites()
+{
+    QFETCH(QString, draft);
+    QFETCH(QStringList, options);
+    QFETCH(ChoiceTexts, texts);
+    const QString folder = QDir(m_drafts).filePath(draft);
+    QTemporaryDir cliFolder;
+    QVERIFY(cliFolder.isValid());
+    const CliRun cli = runCli(options << folder, cliFolder.path());
+    QCOMPARE(cli.exitCode, 0);
+
+    WorkingFolder work;
+    QVERIFY(work.isValid());
+    const QString settings = work.filePath(QStringLiteral("vellora.ini"));
+    QCOMPARE(ExportSettings(settings).save(texts), QString());
+    {
+        MainWindow window(current_login_name(), nullptr, settings);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.lineEdit->setText(folder);
+        QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::overrideCursor() == nullptr, 60'000); // the export has ended
+        const QString log = window.plainTextEdit->toPlainText();
+        QVERIFY2(log.startsWith(describe_choices(check_choices(texts).choices) + QLatin1Char('\n')),
+                 qPrintable(log.left(200)));
+    }
+
+    const QStringList written = QDir(work.work()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(written, QDir(cliFolder.path()).entryList(QDir::Files, QDir::Name));
+    QVERIFY(written.size() >= 3);
+    for (const QString &file : written) {
+        const QByteArray ours = readFile(QDir(work.work()).filePath(file));
+        QVERIFY2(ours == readFile(QDir(cliFolder.path()).filePath(file)), qPrintable(file));
+        QVERIFY2(!ours.isEmpty(), qPrintable(file));
+    }
+}
+
+// The dialog's list against vellora-cli --list-tracks, on a draft with tracks inside a compound
+// clip and a track without subtitles.
+void RealDraftWindowTest::tracksListedAsTheCommandLineListsThem()
+{
+    const QString folder = QDir(m_drafts).filePath(QStringLiteral("jy830-subdraft-compound"));
+    QTemporaryDir cliFolder;
+    QVERIFY(cliFolder.isValid());
+    const CliRun cli = runCli({QStringLiteral("--list-tracks"), folder}, cliFolder.path());
+    QCOMPARE(cli.exitCode, 0);
+
+    ExportOptionsDialog dialog(ChoiceTexts(), folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog.findChild<TrackPicker *>()->isReading(); }, 20'000));
+    const auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("tracks"));
+    QString rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << list->topLevelItem(row)->text(column);
+        rows += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    QCOMPARE(rows, QString::fromUtf8(cli.out));
 }
 
 QTEST_MAIN(RealDraftWindowTest)

@@ -66,6 +66,8 @@ private slots:
 
     void manualRunSendsEveryEntryAfterBothFiles();
     void automaticRunFindsTheDraftThroughTheIndex();
+    void eachWorkerExportsWithItsOwnChoices_data();
+    void eachWorkerExportsWithItsOwnChoices();
     void emptyDraftSendsOnlyItsWarning_data();
     void emptyDraftSendsOnlyItsWarning();
     void failedRunsTellWhyAndSendNothing_data();
@@ -100,11 +102,48 @@ void WorkersTest::automaticRunFindsTheDraftThroughTheIndex()
     QVERIFY(delivery.entries.at(1).endsWith(QStringLiteral("自动2\n\n")));
 }
 
+void WorkersTest::eachWorkerExportsWithItsOwnChoices_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("手动获取") << false;
+    QTest::newRow("自动获取") << true;
+}
+
+// The choices given at construction are the ones the run uses, named in the first line; choices
+// changed after the worker was made do not reach it.
+void WorkersTest::eachWorkerExportsWithItsOwnChoices()
+{
+    QFETCH(bool, automatic);
+    ChoiceTexts texts;
+    texts.formats = QStringList {QStringLiteral("vtt")};
+    texts.offset = QStringLiteral("1.5");
+    ExportChoices choices = check_choices(texts).choices;
+    const QString draft = m_folder->draft(QStringLiteral("选项"), numberedDraft(2, "选项"));
+    std::unique_ptr<QThread> worker;
+    if (automatic)
+        worker = std::make_unique<zdhqzm1>(ScratchFolder::draftsRoot(m_folder->path(QStringLiteral("root/")), draft),
+                                           choices);
+    else
+        worker = std::make_unique<sdhqzm1>(draft, choices);
+    const QString named = describe_choices(choices);
+    choices = ExportChoices();
+
+    const Delivery delivery = runWorker(*worker);
+
+    QCOMPARE(delivery.failures, QStringList());
+    QCOMPARE(delivery.entries,
+             QStringList({named, QStringLiteral("1\n00:00:01,500 --> 00:00:02,500\n选项1\n\n"),
+                          QStringLiteral("2\n00:00:02,500 --> 00:00:03,500\n选项2\n\n")}));
+    QVERIFY(named.contains(QStringLiteral("字幕.vtt")) && named.contains(QStringLiteral("+1.5")));
+    QVERIFY(readFile(QStringLiteral("字幕.vtt")).startsWith("WEBVTT"));
+    QVERIFY(!QFile::exists(QStringLiteral("字幕.srt")) && !QFile::exists(QStringLiteral("文本.txt")));
+}
+
 void WorkersTest::emptyDraftSendsOnlyItsWarning_data()
 {
     QTest::addColumn<QByteArray>("draft");
     QTest::addColumn<QStringList>("warnings");
-    const QStringList empty{QStringLiteral("草稿中没有字幕，写出的两个文件是空的")};
+    const QStringList empty {QStringLiteral("草稿中没有字幕，写出的两个文件是空的")};
 
     QTest::newRow("no segment, no text") << draftJson({}, {}) << empty;
     QTest::newRow("no text track, read by links")
@@ -150,15 +189,15 @@ void WorkersTest::failedRunsTellWhyAndSendNothing_data()
     QTest::newRow("24 hours") << FailingRun([=](const ScratchFolder &f) {
         return manual(f.draft(QStringLiteral("长"), draftJson({{"86400000000", "1"}}, {fontMarkup("x")})));
     }) << QStringLiteral("暂不支持超过24小时的字幕文件转换");
-    QTest::newRow("drafts root removed")
-        << FailingRun([=](const ScratchFolder &f) { return automatic(root(f)); }) << QStringLiteral("未找到剪映草稿目录");
+    QTest::newRow("drafts root removed") << FailingRun([=](const ScratchFolder &f) { return automatic(root(f)); })
+                                         << QStringLiteral("未找到剪映草稿目录");
     QTest::newRow("root without an index") << FailingRun([=](const ScratchFolder &f) {
         QDir().mkpath(root(f));
         return automatic(root(f));
     }) << QStringLiteral("没有草稿索引文件");
-    QTest::newRow("index without drafts") << FailingRun([=](const ScratchFolder &f) {
-        return automatic(index(f, R"({"all_draft_store":[]})"));
-    }) << QStringLiteral("还没有草稿");
+    QTest::newRow("index without drafts")
+        << FailingRun([=](const ScratchFolder &f) { return automatic(index(f, R"({"all_draft_store":[]})")); })
+        << QStringLiteral("还没有草稿");
     QTest::newRow("indexed draft folder missing") << FailingRun([=](const ScratchFolder &f) {
         return automatic(ScratchFolder::draftsRoot(root(f), f.path(QStringLiteral("草稿/不存在"))));
     }) << QStringLiteral("草稿文件夹");

@@ -423,7 +423,7 @@ void WindowsBehaviourTest::folderButtonOpensTheDraftsRootWithoutHanging()
         QSKIP("Only the Windows platform opens folders through the shell (run with -platform windows).");
     // A made-up login: the window's drafts root is then a folder no real user has.
     const QString login = QStringLiteral("vellora-test-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    MainWindow window(login, nullptr);
+    MainWindow window(login, nullptr, testsupport::scratchSettingsFile());
     const CreatedFolders created(window.json_root_path);
     QVERIFY(created.ok());
     window.show();
