@@ -12,8 +12,8 @@ void report_link_reading(const QString &draftName, const ExportResult &result)
 {
     const QString lead = draftName.isEmpty() ? QStringLiteral("vellora-cli：")
                                              : QStringLiteral("vellora-cli：“%1”：").arg(draftName);
-    if (!result.readByLinks.isEmpty())
-        write_stderr_line(lead + QStringLiteral("按字幕与文本素材的关联读取了草稿，因为%1").arg(result.readByLinks));
+    for (const QString &note : result.notes)
+        write_stderr_line(lead + note);
     if (!result.noSubtitles.isEmpty())
         write_stderr_line(lead + result.noSubtitles);
 }

@@ -4,8 +4,9 @@
 
 struct ExportResult;
 
-// Tells on standard error, one line each, that a draft was read by its links and why, and that
-// the files written are empty because the draft has no subtitles. `draftName` leads the lines when
+// Tells on standard error, one line each, how a draft was read (an encrypted timeline file passed
+// over, the reading by links and why), and that the files written are empty because the draft
+// has no subtitles. `draftName` leads the lines when
 // several drafts are exported; it may be empty.
 void report_link_reading(const QString &draftName, const ExportResult &result);
 

@@ -126,11 +126,40 @@ QString emptyWarning(const Subtitles &subtitles, size_t fileCount)
     return QStringLiteral("草稿中没有字幕，写出的%1是空的").arg(files);
 }
 
+
+// The encrypted timeline files passed over, as a sentence; empty when none.
+QString passedOver(const TimelineFile &timeline)
+{
+    if (timeline.encrypted.isEmpty())
+        return QString();
+    QStringList shown;
+    for (const QString &path : timeline.encrypted)
+        shown.append(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path)));
+    return QStringLiteral("跳过了已被较新版本的剪映加密的%1，读的是“%2”")
+        .arg(shown.join(QStringLiteral("、")), QDir::toNativeSeparators(timeline.path));
+}
+
+// What the user should know of how the draft was read.
+QStringList notesOf(const TimelineFile &timeline, const ReadDraft &draft, const ExportChoices &choices)
+{
+    QStringList notes;
+    if (!timeline.encrypted.isEmpty())
+        notes.append(passedOver(timeline));
+    // Choices that need the tracks change what is read as much as the draft itself can.
+    QString why = draft.readByLinks;
+    if (why.isEmpty() && choices.reading == Reading::Position)
+        why = choices.whyByTracks();
+    if (!why.isEmpty())
+        notes.append(QStringLiteral("按字幕与文本素材的关联读取了草稿，因为%1").arg(why));
+    return notes;
+}
+
 } // namespace
 
 ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices)
 {
-    ReadDraft draft = read(timeline_file_at(path), choices);
+    const TimelineFile timeline = timeline_file_at(path);
+    ReadDraft draft = read(timeline, choices);
     edit(draft.subtitles, choices);
     const std::vector<TextFile> files = filesOf(draft.subtitles, choices, outputDir);
     write_text_files(files, choices.style);
@@ -140,6 +169,8 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     for (const TextFile &file : files)
         result.files.append(file.path);
     result.readByLinks = draft.readByLinks;
+    result.notes = notesOf(timeline, draft, choices);
+    result.passedOver = passedOver(timeline);
     result.noSubtitles = emptyWarning(draft.subtitles, files.size());
     return result;
 }

@@ -14,6 +14,11 @@ struct ExportResult
     // Why the draft was read by its links although the positional rules were asked for (the
     // draft itself proves them wrong, or it has draft_info.json only); empty otherwise.
     QString readByLinks;
+    // What the user should know of how the draft was read, one sentence each: `passedOver`, the
+    // reading by links and why.
+    QStringList notes;
+    // The encrypted timeline files passed over for a plain one, as a sentence; empty when none.
+    QString passedOver;
     // The warning for an export that found no subtitle and wrote no text either, so that the
     // files it wrote are empty (the user may have chosen the wrong draft); empty otherwise.
     QString noSubtitles;

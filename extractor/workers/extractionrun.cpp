@@ -20,6 +20,9 @@ void run_extraction(QThread &worker, const ExportChoices &choices, const std::fu
         // Through the entries' own channel, so that it can only reach the log before them.
         if (!choices.isDefault() && !worker.isInterruptionRequested())
             emitEntry(describe_choices(choices));
+        // Which file the subtitles came from, when the first one was encrypted and passed over.
+        if (!result.passedOver.isEmpty() && !worker.isInterruptionRequested())
+            emitEntry(result.passedOver);
         for (const QString &entry : result.blocks) {
             if (worker.isInterruptionRequested())
                 return;

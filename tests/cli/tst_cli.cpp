@@ -79,6 +79,17 @@ void CliTest::readingByLinksIsTold_data()
     QTest::newRow("by position, no subtitle and no text")
         << draftJson({}, {}) << QStringList() << QByteArray()
         << QStringList{QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
+    // Choices about tracks change what is read as much as the draft can, and are told alike.
+    const QByteArray twoTracks = draftOf({video, trackJson("text", {segmentJson("A", "0")}), trackJson("text", {segmentJson("B", "0")})},
+                                         {materialJson("A", "甲"), materialJson("B", "乙")});
+    QTest::newRow("ASS needs the tracks")
+        << twoTracks << QStringList{QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--format"), QStringLiteral("srt")}
+        << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n甲\n\n2\n00:00:00,000 --> 00:00:01,000\n乙\n\n")
+        << QStringList{QStringLiteral("vellora-cli：按字幕与文本素材的关联读取了草稿，因为字幕.ass 要用每条文字轨道的样式")};
+    QTest::newRow("a chosen track")
+        << twoTracks << QStringList{QStringLiteral("--track"), QStringLiteral("3")}
+        << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n乙\n\n")
+        << QStringList{QStringLiteral("vellora-cli：按字幕与文本素材的关联读取了草稿，因为选了要导出的轨道")};
     QTest::newRow("asked for: nothing to explain")
         << draftOf({video, trackJson("text", {segmentJson("A", "0")})}, {materialJson("A", "字幕")})
         << QStringList{QStringLiteral("--compat")} << QByteArray("1\n00:00:00,000 --> 00:00:01,000\n字幕\n\n")

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -52,6 +53,7 @@ private slots:
     void diskFillsUpWhileWriting();
     void textFileIsAFolder();
     void unreadableDraftsRoot();
+    void draftFileThatIsAPipe();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -133,6 +135,19 @@ void FileSystemFaultsTest::unreadableDraftsRoot()
     const QString message = failureOf([&] { draft_folder_from_index(root); });
     QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(message.contains(QStringLiteral("无法读取剪映草稿目录")), qPrintable(message));
+}
+
+// Opening a named pipe for reading waits for a writer that never comes: it is refused instead.
+void FileSystemFaultsTest::draftFileThatIsAPipe()
+{
+    const QString folder = m_temp->filePath(QStringLiteral("草稿"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pipe = QDir(folder).filePath(QStringLiteral("draft_content.json"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+
+    const QString message = failureOf([&] { hq_srt(folder, m_work); });
+    QVERIFY2(message.contains(QStringLiteral("不是普通文件")), qPrintable(message));
+    QVERIFY(QDir(m_work).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(FileSystemFaultsTest)

@@ -245,6 +245,22 @@ void LinkReadingTest::timelineFile_data()
     QTest::newRow("its draft_info.json")
         << DraftFiles{{project, naming}, {main + QStringLiteral("draft_info.json"), draftSaying("主信息")}}
         << QStringLiteral("主信息");
+    // JianyingPro 6 and later encrypt draft_content.json; some keep a plain timeline file beside it.
+    const QByteArray encrypted = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=\n";
+    QTest::newRow("an encrypted draft_content.json passed over for draft_info.json")
+        << DraftFiles{{QStringLiteral("draft_content.json"), encrypted}, {QStringLiteral("draft_info.json"), draftSaying("信息")}}
+        << QStringLiteral("信息");
+    QTest::newRow("encrypted files at the top passed over for the main timeline")
+        << DraftFiles{{QStringLiteral("draft_content.json"), encrypted},
+                      {QStringLiteral("draft_info.json"), encrypted},
+                      {project, naming},
+                      {main + QStringLiteral("draft_content.json"), draftSaying("主时间线")}}
+        << QStringLiteral("主时间线");
+    QTest::newRow("every timeline file encrypted: what the user can do")
+        << DraftFiles{{QStringLiteral("draft_content.json"), encrypted},
+                      {project, naming},
+                      {main + QStringLiteral("draft_content.json"), encrypted}}
+        << QStringLiteral("已被较新版本的剪映加密，无法读取（剪映 6.0 起会加密草稿）。可以在剪映中直接导出字幕，或用 6.0 之前的剪映打开这个草稿，或改用 CapCut");
     QTest::newRow("project.json naming a missing timeline")
         << DraftFiles{{project, naming}}
         << QDir::toNativeSeparators(QStringLiteral("草稿/Timelines/4E96-main"))
@@ -269,6 +285,10 @@ void LinkReadingTest::timelineFile()
             const ExportResult result = export_subtitles(folder, m_output, choices);
             QCOMPARE(result.blocks, QStringList{QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n%1\n\n").arg(outcome)});
             QVERIFY(!result.readByLinks.isEmpty() || compat); // never by position: the rules were made for the top file
+            // Which encrypted files were passed over is told, and only then.
+            const bool encryptedThere = files.front().second.startsWith("QUJD");
+            QCOMPARE(result.passedOver.contains(QStringLiteral("draft_content.json")), encryptedThere);
+            QCOMPARE(result.notes.contains(result.passedOver), encryptedThere);
         } catch (const ExtractionError &error) {
             QVERIFY2(error.message().contains(outcome), qPrintable(error.message()));
         }

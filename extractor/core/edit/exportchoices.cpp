@@ -111,6 +111,24 @@ bool ExportChoices::byTracks() const
     return !tracks.isEmpty() || splitTracks || !bilingual.empty() || styled();
 }
 
+QString ExportChoices::whyByTracks() const
+{
+    QStringList files;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (format.showsLooks && formats.contains(format.name))
+            files.append(format.file());
+    }
+    if (!files.isEmpty())
+        return QStringLiteral("%1 要用每条文字轨道的样式").arg(files.join(QStringLiteral("、")));
+    if (!tracks.isEmpty())
+        return QStringLiteral("选了要导出的轨道");
+    if (!bilingual.empty())
+        return QStringLiteral("选了双语轨道");
+    if (splitTracks)
+        return QStringLiteral("要每条轨道写一组文件");
+    return QString();
+}
+
 bool ExportChoices::styled() const
 {
     for (const QString &name : formats) {

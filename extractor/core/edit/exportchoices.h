@@ -44,6 +44,9 @@ struct ExportChoices
 
     // Whether the choices need the draft's tracks or looks, and so its reading by links.
     bool byTracks() const;
+    // Why the choices need the draft read by its tracks, for a user who asked for position; empty
+    // when they do not.
+    QString whyByTracks() const;
     // Whether a chosen format shows the draft's looks.
     bool styled() const;
     // Whether these are the window's own choices, which write what the window always wrote.

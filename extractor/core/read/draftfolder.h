@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The files of a JianyingPro draft folder.
 
@@ -19,12 +20,16 @@ struct TimelineFile
     };
     QString path;
     Place place = Place::Content;
+    // Timeline files before `path` in the order below that a newer editor encrypted, so that they
+    // were passed over.
+    QStringList encrypted;
 };
 
-// The timeline file of `draftFolder`, in this order: draft_content.json, draft_info.json, then
-// the main timeline that Timelines/project.json names (its draft_content.json, then its
-// draft_info.json). Throws ExtractionError when there is none, and when project.json is damaged
-// or names a timeline that is missing.
+// The first timeline file of `draftFolder` that is not encrypted, in this order:
+// draft_content.json, draft_info.json, then the main timeline that Timelines/project.json names
+// (its draft_content.json, then its draft_info.json). Throws ExtractionError when there is none,
+// when every one there is encrypted (saying what the user can do instead), and when project.json
+// is damaged or names a timeline that is missing.
 TimelineFile timeline_file_of(const QString &draftFolder);
 
 // What to tell the user when nothing exists at the draft folder path `folder`.

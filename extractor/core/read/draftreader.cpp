@@ -15,10 +15,14 @@ QString whyReadByLinks(const TimelineFile &timeline, const JsonDocument &documen
 {
     switch (timeline.place) {
     case TimelineFile::Place::Info:
+        // The only file before draft_info.json is draft_content.json.
+        if (!timeline.encrypted.isEmpty())
+            return QStringLiteral("草稿文件夹中的 %1 已加密，读的是 %2（较新版本的剪映这样保存）")
+                .arg(draft_file_name(), draft_info_file_name());
         return QStringLiteral("草稿文件夹中没有 %1，只有 %2（macOS 版和较新版本的剪映这样保存）")
             .arg(draft_file_name(), draft_info_file_name());
     case TimelineFile::Place::Timelines:
-        return QStringLiteral("草稿文件夹中没有 %1，时间线在 Timelines 文件夹中（较新版本的剪映这样保存）")
+        return QStringLiteral("草稿文件夹中没有可读的 %1，时间线在 Timelines 文件夹中（较新版本的剪映这样保存）")
             .arg(draft_file_name());
     case TimelineFile::Place::Content:
         break;

@@ -9,6 +9,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,8 +36,12 @@ JsonText JsonText::of(std::string_view bytes, const QString &path)
 JsonText JsonText::read(const QString &path, const QString &kind)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         throw ExtractionError(QStringLiteral("%1“%2”是一个文件夹，不是文件").arg(kind, shown));
+    // A named pipe or a device would never end, or never start, to be read.
+    if (info.exists() && !info.isFile())
+        throw ExtractionError(QStringLiteral("%1“%2”不是普通文件（而是管道、设备之类），无法读取").arg(kind, shown));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -54,4 +59,28 @@ std::string_view JsonText::bytes() const
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         text.remove_prefix(kUtf8Bom.size());
     return text;
+}
+
+bool looks_encrypted(std::string_view text)
+{
+    constexpr size_t kShortestEncrypted = 16;
+    const size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string_view::npos || end + 1 < kShortestEncrypted)
+        return false;
+    return std::all_of(text.begin(), text.begin() + end + 1, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=' || c == '-' || c == '_';
+    });
+}
+
+bool file_looks_encrypted(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Drafts reach hundreds of megabytes; their first bytes tell.
+    const QByteArray start = file.read(4096);
+    return looks_encrypted(std::string_view(start.constData(), size_t(start.size())));
 }

@@ -27,3 +27,11 @@ private:
     size_t m_size = 0;
     QString m_path;
 };
+
+// Whether `text` is what newer editors write in place of a draft's JSON: base64 on a single line.
+// JSON, even broken, starts with a bracket; too short a text says nothing either way.
+bool looks_encrypted(std::string_view text);
+
+// looks_encrypted() on the start of the regular file at `path`, read without reading it whole;
+// false for anything that cannot be read, which its reader then reports.
+bool file_looks_encrypted(const QString &path);

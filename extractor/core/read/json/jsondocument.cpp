@@ -89,20 +89,6 @@ QString faultInText(std::string_view text)
     return QStringLiteral("不是有效的 JSON（%1：%2）").arg(lineAndColumn(text, offset), syntaxReason(error.error));
 }
 
-// Encrypted drafts are base64 on a single line; JSON, even broken, starts with a bracket. Too short
-// a text says nothing either way.
-bool looksEncrypted(std::string_view text)
-{
-    constexpr size_t kShortestEncrypted = 16;
-    const size_t end = text.find_last_not_of("\r\n");
-    if (end == std::string_view::npos || end + 1 < kShortestEncrypted)
-        return false;
-    return std::all_of(text.begin(), text.begin() + end + 1, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
-            || c == '=' || c == '-' || c == '_';
-    });
-}
-
 template<typename T>
 T as(const JsonDocument &document, simdjson::dom::element value, const JsonPlace &place, const char *problem)
 {
@@ -128,7 +114,7 @@ JsonDocument::JsonDocument(const JsonText &text, JsonKind kind)
     const simdjson::error_code code = m_parser.parse(bytes.data(), bytes.size(), false).get(m_root);
     if (code == simdjson::SUCCESS)
         return;
-    if (!m_kind.encryptedProblem.isEmpty() && looksEncrypted(bytes))
+    if (!m_kind.encryptedProblem.isEmpty() && looks_encrypted(bytes))
         throw ExtractionError(aboutFile(m_kind.encryptedProblem));
     const QString problem = parseProblem(code);
     QString message = aboutFile(problem.isEmpty() ? faultInText(bytes) : problem);
