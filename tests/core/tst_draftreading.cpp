@@ -143,6 +143,9 @@ void DraftReadingTest::damagedJsonNamesLineAndColumn_data()
     QTest::newRow("value missing after a comma") << QByteArray("{\n  \"tracks\": [\n    {},\n  ]\n}") << "第 4 行第 3 列：这里缺少值";
     QTest::newRow("string never closed") << QByteArray("{\"materials\": {\"texts\": [\"你好") << "第 1 行";
     QTest::newRow("comma missing") << QByteArray("{\"tracks\": [] \"materials\": {}}") << "第 1 行第 15 列：对象中缺少逗号";
+    // Valid JSON, but no 64-bit integer holds it: told as what it is, not as damage.
+    QTest::newRow("an integer of 30 digits") << QByteArray("{\"id\": \"12345678901234567890123\",\n \"n\": -123456789012345678901234567890}")
+                                             << "中的整数太大（第 2 行第 7 列），超过了能读取的范围";
 }
 
 void DraftReadingTest::damagedJsonNamesLineAndColumn()

@@ -76,14 +76,50 @@ QString lineAndColumn(std::string_view text, size_t offset)
     return QStringLiteral("第 %1 行第 %2 列").arg(line).arg(before.size() + 1);
 }
 
+// Where the first integer too long for 64 bits stands outside a string, or npos. Such a number is
+// valid JSON that simdjson refuses and Qt's reader takes as a double.
+size_t hugeIntegerAt(std::string_view text)
+{
+    constexpr size_t kLongestInteger = 19; // 9 223 372 036 854 775 807 has 19 digits
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            continue;
+        const size_t digits = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        const bool fraction = i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E');
+        if (!fraction && i - digits > kLongestInteger)
+            return digits > 0 && text[digits - 1] == '-' ? digits - 1 : digits;
+        --i;
+    }
+    return std::string_view::npos;
+}
+
 // simdjson tells that a text is no JSON but not where; this failure path reads it once more with
 // Qt's reader, which does.
 QString faultInText(std::string_view text)
 {
     QJsonParseError error;
     QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), int(text.size())), &error);
-    if (error.error == QJsonParseError::NoError)
+    if (error.error == QJsonParseError::NoError) {
+        const size_t huge = hugeIntegerAt(text);
+        if (huge != std::string_view::npos)
+            return QStringLiteral("中的整数太大（%1），超过了能读取的范围").arg(lineAndColumn(text, huge));
         return QStringLiteral("不是有效的 JSON");
+    }
     // Qt's offset lies just past the character it stumbled on.
     const size_t offset = error.offset > 0 ? size_t(error.offset) - 1 : 0;
     return QStringLiteral("不是有效的 JSON（%1：%2）").arg(lineAndColumn(text, offset), syntaxReason(error.error));
@@ -117,8 +153,10 @@ JsonDocument::JsonDocument(const JsonText &text, JsonKind kind)
     if (!m_kind.encryptedProblem.isEmpty() && looks_encrypted(bytes))
         throw ExtractionError(aboutFile(m_kind.encryptedProblem));
     const QString problem = parseProblem(code);
-    QString message = aboutFile(problem.isEmpty() ? faultInText(bytes) : problem);
-    if (!m_kind.notJsonHint.isEmpty())
+    const QString fault = problem.isEmpty() ? faultInText(bytes) : problem;
+    QString message = aboutFile(fault);
+    // Only a text that is no JSON at all may be an encrypted draft.
+    if (!m_kind.notJsonHint.isEmpty() && fault.startsWith(QStringLiteral("不是有效的 JSON")))
         message += QStringLiteral("。") + m_kind.notJsonHint;
     throw ExtractionError(message);
 }
