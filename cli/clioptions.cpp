@@ -49,8 +49,26 @@ ChoiceTexts choiceTexts(const QCommandLineParser &parser)
     return texts;
 }
 
+// The option `name` as the user wrote it, "-o" or "--output-dir", so that a message names what
+// the user sees on the command line; its long form when it is not found.
+QString asTyped(const QStringList &arguments, const QString &name)
+{
+    const QStringList names = name == kOutputDir ? QStringList{QStringLiteral("o"), kOutputDir} : QStringList{name};
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        for (const QString &each : names) {
+            for (const QString &form : {QStringLiteral("-") + each, QStringLiteral("--") + each}) {
+                if (argument == form || argument.startsWith(form + QLatin1Char('=')))
+                    return form;
+            }
+        }
+    }
+    return QStringLiteral("--") + name;
+}
+
 // The first usage error in an otherwise parsed command line, or nothing.
-QString usageError(const QCommandLineParser &parser, const CliOptions &options)
+QString usageError(const QStringList &arguments, const QCommandLineParser &parser, const CliOptions &options)
 {
     const QStringList positional = parser.positionalArguments();
     const bool named = parser.isSet(kDraft);
@@ -71,7 +89,7 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
     if (list) {
         for (const QString &option : kExportOptions + QStringList{kListTracks}) {
             if (parser.isSet(option))
-                return QStringLiteral("--list 只列出草稿，不能与 --%1 一起使用").arg(option);
+                return QStringLiteral("--list 只列出草稿，不能与 %1 一起使用").arg(asTyped(arguments, option));
         }
     }
     if (parser.isSet(kListTracks)) {
@@ -79,7 +97,7 @@ QString usageError(const QCommandLineParser &parser, const CliOptions &options)
             return QStringLiteral("--list-tracks 列出一个草稿的文字轨道，不能与 --all 一起使用");
         for (const QString &option : kExportOptions) {
             if (parser.isSet(option))
-                return QStringLiteral("--list-tracks 只列出文字轨道，不能与 --%1 一起使用").arg(option);
+                return QStringLiteral("--list-tracks 只列出文字轨道，不能与 %1 一起使用").arg(asTyped(arguments, option));
         }
     }
     // Two offsets might be meant to add up or the second to win; neither is safe to guess.
@@ -149,7 +167,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     options.draftsRoot = path_argument(parser.value(kRoot));
     options.outputDir = path_argument(parser.value(kOutputDir));
 
-    result.error = usageError(parser, options);
+    result.error = usageError(arguments, parser, options);
     if (!result.error.isEmpty())
         return result;
     const CheckedChoices checked = check_choices(choiceTexts(parser));

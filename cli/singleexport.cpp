@@ -7,6 +7,7 @@
 
 #include "draftsindex.h"
 #include "extractionerror.h"
+#include "fileproblem.h"
 #include "subtitleexport.h"
 
 #include <QDir>
@@ -55,9 +56,13 @@ QString chosen_draft_folder(const CliOptions &options)
 
 int run_single_export(const CliOptions &options)
 {
-    if (!options.outputDir.isEmpty() && !QFileInfo(options.outputDir).isDir())
+    const QFileInfo output(options.outputDir);
+    if (!options.outputDir.isEmpty() && output.exists() && !output.isDir())
         throw ExtractionError(
-            QStringLiteral("输出文件夹“%1”不存在").arg(QDir::toNativeSeparators(options.outputDir)));
+            QStringLiteral("输出文件夹“%1”是一个文件，不是文件夹").arg(QDir::toNativeSeparators(options.outputDir)));
+    if (!options.outputDir.isEmpty() && !output.isDir())
+        throw ExtractionError(QStringLiteral("输出文件夹“%1”%2")
+                                  .arg(QDir::toNativeSeparators(options.outputDir), missing_path_problem(options.outputDir)));
 
     const QString folder = chosen_draft_folder(options);
     const ExportResult result = export_subtitles(folder, options.outputDir, options.choices);

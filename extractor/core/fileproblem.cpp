@@ -67,3 +67,12 @@ QString write_problem(const QString &path, QFileDevice::FileError error, qint64 
         return QStringLiteral("被其他程序占用（例如正在播放它的播放器），关闭该程序后再试");
     return QStringLiteral("写入时出错");
 }
+
+QString missing_path_problem(const QString &path)
+{
+    // A name in another encoding than the system's reaches the program with its characters
+    // replaced; looked up as such, it is naturally missing, though the user sees it on disk.
+    if (path.contains(QChar::ReplacementCharacter))
+        return QStringLiteral("找不到：路径中有系统编码无法表示的字符（显示为 \uFFFD），请把它改成只含常用字符的名字再试");
+    return QStringLiteral("不存在");
+}

@@ -120,9 +120,11 @@ QString emptyWarning(const Subtitles &subtitles, size_t fileCount)
         return QString();
     if (fileCount == 0)
         return QStringLiteral("草稿中没有字幕，没有写出文件");
-    const QString files = fileCount == 2 ? QStringLiteral("两个文件")
-        : fileCount == 1                 ? QStringLiteral("文件")
-                                         : QStringLiteral("%1 个文件").arg(fileCount);
+    // Counts up to ten read as words in a Chinese sentence, larger ones as figures set apart.
+    static const char *const kCounts[] = {"两", "三", "四", "五", "六", "七", "八", "九", "十"};
+    const QString files = fileCount == 1 ? QStringLiteral("文件")
+        : fileCount <= 10 ? QString::fromUtf8(kCounts[fileCount - 2]) + QStringLiteral("个文件")
+                          : QStringLiteral(" %1 个文件").arg(fileCount);
     return QStringLiteral("草稿中没有字幕，写出的%1是空的").arg(files);
 }
 

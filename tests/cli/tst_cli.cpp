@@ -79,6 +79,10 @@ void CliTest::readingByLinksIsTold_data()
     QTest::newRow("by position, no subtitle and no text")
         << draftJson({}, {}) << QStringList() << QByteArray()
         << QStringList{QStringLiteral("vellora-cli：草稿中没有字幕，写出的两个文件是空的")};
+    QTest::newRow("three empty files, counted in words")
+        << draftJson({}, {}) << QStringList{QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--format"),
+                                            QStringLiteral("srt"), QStringLiteral("--format"), QStringLiteral("vtt")}
+        << QByteArray() << QStringList{QStringLiteral("vellora-cli：草稿中没有字幕，写出的三个文件是空的")};
     // Choices about tracks change what is read as much as the draft can, and are told alike.
     const QByteArray twoTracks = draftOf({video, trackJson("text", {segmentJson("A", "0")}), trackJson("text", {segmentJson("B", "0")})},
                                          {materialJson("A", "甲"), materialJson("B", "乙")});
@@ -142,6 +146,13 @@ void CliTest::failuresSayWhyOnOneLine_data()
     QTest::newRow("missing output folder")
         << QStringList{QStringLiteral("-o"), QStringLiteral("没有这个文件夹"), kSample}
         << QStringLiteral("输出文件夹“没有这个文件夹”不存在");
+    QTest::newRow("output folder that is a file")
+        << QStringList{QStringLiteral("-o"), kSample + QStringLiteral("/draft_content.json"), kSample}
+        << QStringLiteral("draft_content.json”是一个文件，不是文件夹");
+    // A name in another encoding than the system's arrives with its characters replaced.
+    QTest::newRow("a folder name the system's encoding cannot give")
+        << QStringList{QStringLiteral("旅行\uFFFD\uFFFD草稿")}
+        << QStringLiteral("草稿文件夹“旅行\uFFFD\uFFFD草稿”找不到：路径中有系统编码无法表示的字符");
 }
 
 void CliTest::failuresSayWhyOnOneLine()
@@ -194,7 +205,9 @@ void CliTest::usageErrors_data()
     QTest::newRow("empty draft name") << QStringList{QStringLiteral("--draft"), QString()} << "草稿名称不能为空";
     QTest::newRow("--all without an output folder")
         << args({"--all"}) << "--all 需要用 -o 指定输出文件夹，每个草稿写入其中的一个子文件夹";
-    QTest::newRow("--list with an output folder") << args({"--list", "-o", "."}) << "--list 只列出草稿，不能与 --output-dir 一起使用";
+    QTest::newRow("--list with an output folder") << args({"--list", "-o", "."}) << "--list 只列出草稿，不能与 -o 一起使用";
+    QTest::newRow("--list with an output folder, long and with =")
+        << args({"--list", "--output-dir=."}) << "--list 只列出草稿，不能与 --output-dir 一起使用";
     QTest::newRow("--list with --compat") << args({"--list", "--compat"}) << "--list 只列出草稿，不能与 --compat 一起使用";
     QTest::newRow("--list with --format") << args({"--list", "--format", "srt"}) << "--list 只列出草稿，不能与 --format 一起使用";
     QTest::newRow("unknown format") << args({"--format", "docx", "草稿"}) << "不支持的格式“docx”：格式只能是 txt、srt、vtt 或 ass";

@@ -59,6 +59,9 @@ void ExportChoicesTest::refused_data()
     QTest::newRow("an offset that is no time") << with([](ChoiceTexts &t) { t.offset = QStringLiteral("1:2"); })
                                                << ChoiceField::Offset
                                                << QStringLiteral("时间偏移“1:2”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）");
+    QTest::newRow("an offset too large to hold") << with([](ChoiceTexts &t) { t.offset = QStringLiteral("-99999999999999999999ms"); })
+                                                 << ChoiceField::Offset
+                                                 << QStringLiteral("时间偏移“-99999999999999999999ms”太大：字幕最多能移动几万小时");
     QTest::newRow("cutting without an offset") << with([](ChoiceTexts &t) { t.offsetClip = true; })
                                                << ChoiceField::OffsetClip
                                                << QStringLiteral("截掉视频开头之前的部分只能与时间偏移一起使用");

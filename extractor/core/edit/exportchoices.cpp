@@ -90,6 +90,9 @@ std::optional<ChoiceProblem> chooseOffset(const ChoiceTexts &texts, ExportChoice
 {
     if (!texts.offset.trimmed().isEmpty()) {
         const std::optional<qint64> offset = parse_offset(texts.offset);
+        if (offset_too_large(texts.offset))
+            return ChoiceProblem{ChoiceField::Offset,
+                                 QStringLiteral("时间偏移“%1”太大：字幕最多能移动几万小时").arg(texts.offset)};
         if (!offset)
             return ChoiceProblem{ChoiceField::Offset,
                                  QStringLiteral("时间偏移“%1”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）")

@@ -33,7 +33,19 @@ QString shownTime(qint64 time)
     return (time < 0 ? QStringLiteral("-") : QString()) + QString::fromLatin1(buffer, int(end - buffer));
 }
 
+// An offset in seconds or milliseconds: "-1.5", "2s", "250ms".
+const QRegularExpression &secondsForm()
+{
+    static const QRegularExpression seconds(QStringLiteral("^([+-]?\\d+(?:\\.\\d+)?)(s|ms)?$"));
+    return seconds;
+}
+
 } // namespace
+
+bool offset_too_large(const QString &text)
+{
+    return !parse_offset(text) && secondsForm().match(text.trimmed()).hasMatch();
+}
 
 QString without_end_punctuation(const QString &text)
 {
@@ -50,7 +62,7 @@ QString without_end_punctuation(const QString &text)
 
 std::optional<qint64> parse_offset(const QString &text)
 {
-    static const QRegularExpression seconds(QStringLiteral("^([+-]?\\d+(?:\\.\\d+)?)(s|ms)?$"));
+    const QRegularExpression &seconds = secondsForm();
     static const QRegularExpression clock(
         QStringLiteral("^([+-]?)(\\d{1,3}):([0-5]\\d):([0-5]\\d)(?:[,.](\\d{1,6}))?$"));
     const QString trimmed = text.trimmed();

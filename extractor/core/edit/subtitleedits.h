@@ -19,6 +19,9 @@ QString without_end_punctuation(const QString &text);
 // time with an optional sign ("+00:00:02,000", "-0:01:30.5"). Nothing for any other text.
 std::optional<qint64> parse_offset(const QString &text);
 
+// Whether `text` is written as an offset but parse_offset() refuses it for its size.
+bool offset_too_large(const QString &text);
+
 // What to do with a subtitle that an offset moves to before 0.
 enum class BeforeZero {
     Refuse, // an error that names it

@@ -1,6 +1,7 @@
 #include "draftfolder.h"
 
 #include "extractionerror.h"
+#include "fileproblem.h"
 #include "json/jsondocument.h"
 #include "jsontext.h"
 
@@ -90,6 +91,10 @@ QString draft_info_file_name()
 
 TimelineFile timeline_file_of(const QString &draftFolder)
 {
+    // Without these, every file inside would look missing.
+    const QFileInfo folderInfo(draftFolder);
+    if (folderInfo.isDir() && !(folderInfo.isReadable() && folderInfo.isExecutable()))
+        throw ExtractionError(QStringLiteral("无法读取草稿文件夹“%1”：没有权限").arg(QDir::toNativeSeparators(draftFolder)));
     const QDir folder(draftFolder);
     TimelineFile timeline;
     timeline.path = timelineFileIn(folder, timeline, TimelineFile::Place::Content, TimelineFile::Place::Info);
@@ -118,5 +123,5 @@ TimelineFile timeline_file_of(const QString &draftFolder)
 
 QString missing_draft_folder_message(const QString &folder)
 {
-    return QStringLiteral("草稿文件夹“%1”不存在").arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("草稿文件夹“%1”%2").arg(QDir::toNativeSeparators(folder), missing_path_problem(folder));
 }
