@@ -56,7 +56,7 @@ int run_batch_export(const CliOptions &options)
         throw ExtractionError(QStringLiteral("输出文件夹“%1”是一个文件，不是文件夹").arg(shown(options.outputDir)));
     if (!QDir().mkpath(options.outputDir))
         throw ExtractionError(QStringLiteral("无法创建输出文件夹“%1”").arg(shown(options.outputDir)));
-    const DraftsIndex index = load_drafts_index(drafts_root(options.draftsRoot));
+    const DraftsIndex index = load_drafts_index(drafts_root(options.draftsRoot, options.editor));
     if (index.drafts.empty()) {
         write_stderr_line(QStringLiteral("vellora-cli：剪映草稿索引“%1”中还没有草稿").arg(shown(index.path)));
         return 0;

@@ -14,6 +14,7 @@ const QString kList = QStringLiteral("list");
 const QString kListTracks = QStringLiteral("list-tracks");
 const QString kTrack = QStringLiteral("track");
 const QString kRoot = QStringLiteral("root");
+const QString kEditor = QStringLiteral("editor");
 const QString kOutputDir = QStringLiteral("output-dir");
 const QString kCompat = QStringLiteral("compat");
 const QString kFormat = QStringLiteral("format");
@@ -86,6 +87,15 @@ QString usageError(const QStringList &arguments, const QCommandLineParser &parse
         return QStringLiteral("只能给出一个草稿文件夹");
     if (!positional.isEmpty() && parser.isSet(kRoot))
         return QStringLiteral("--root 只能与 --auto、--draft、--all 或 --list 一起使用");
+    if (parser.isSet(kEditor)) {
+        if (!positional.isEmpty() || parser.isSet(kListTracks))
+            return QStringLiteral("--editor 只能与 --auto、--draft、--all 或 --list 一起使用");
+        if (parser.isSet(kRoot))
+            return QStringLiteral("--editor 选的是草稿目录，不能与 --root 同时给出");
+        const QString editor = parser.value(kEditor).toLower();
+        if (editor != QLatin1String("jianying") && editor != QLatin1String("capcut"))
+            return QStringLiteral("--editor 的值“%1”不对：只能是 jianying（剪映）或 capcut").arg(parser.value(kEditor));
+    }
     if (list) {
         for (const QString &option : kExportOptions + QStringList{kListTracks}) {
             if (parser.isSet(option))
@@ -127,6 +137,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kListTracks, QString()},
         {kTrack, QString(), QStringLiteral("轨道编号")},
         {kRoot, QString(), QStringLiteral("草稿根目录")},
+        {kEditor, QString(), QStringLiteral("剪辑软件")},
         {{QStringLiteral("o"), kOutputDir}, QString(), QStringLiteral("输出文件夹")},
         {kCompat, QString()},
         {kFormat, QString(), QStringLiteral("格式")},
@@ -165,6 +176,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     options.automatic = parser.isSet(kAuto);
     options.draftName = parser.value(kDraft);
     options.draftsRoot = path_argument(parser.value(kRoot));
+    if (parser.isSet(kEditor))
+        options.editor = parser.value(kEditor).toLower() == QLatin1String("capcut") ? Editor::CapCut : Editor::Jianying;
     options.outputDir = path_argument(parser.value(kOutputDir));
 
     result.error = usageError(arguments, parser, options);

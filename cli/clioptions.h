@@ -1,6 +1,7 @@
 #pragma once
 
 #include "subtitleexport.h"
+#include "userprofile.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ struct CliOptions
     QString draftName;      // --draft: the draft of this name in the drafts index
     QString draftFolder;    // the draft folder given on the command line
     QString draftsRoot;     // --root; empty: the one the window uses for this user
+    std::optional<Editor> editor; // --editor: whose drafts root, when --root is not given
     QString outputDir;      // -o; empty: the working folder
     ExportChoices choices;  // --compat, --track, --format, --bom, --crlf
 };

@@ -31,9 +31,9 @@ QString listLine(const IndexedDraft &draft)
 
 } // namespace
 
-int run_draft_list(const QString &root)
+int run_draft_list(const QString &root, std::optional<Editor> editor)
 {
-    const DraftsIndex index = load_drafts_index(drafts_root(root));
+    const DraftsIndex index = load_drafts_index(drafts_root(root, editor));
     if (index.drafts.empty()) {
         write_stderr_line(QStringLiteral("vellora-cli：剪映草稿索引“%1”中还没有草稿")
                               .arg(QDir::toNativeSeparators(index.path)));

@@ -26,7 +26,7 @@ int run(const CliOptions &options)
     case CliOptions::Action::Version:
         return write_stdout(QByteArrayLiteral("vellora-cli " VELLORA_VERSION "\n")) ? 0 : kExitFailure;
     case CliOptions::Action::List:
-        return run_draft_list(options.draftsRoot);
+        return run_draft_list(options.draftsRoot, options.editor);
     case CliOptions::Action::ListTracks:
         return run_track_list(options);
     case CliOptions::Action::ExportAll:

@@ -48,9 +48,9 @@ QString draftNamed(const QString &root, const QString &name)
 QString chosen_draft_folder(const CliOptions &options)
 {
     if (options.automatic)
-        return draft_folder_from_index(drafts_root(options.draftsRoot));
+        return draft_folder_from_index(drafts_root(options.draftsRoot, options.editor));
     if (!options.draftName.isEmpty())
-        return draftNamed(drafts_root(options.draftsRoot), options.draftName);
+        return draftNamed(drafts_root(options.draftsRoot, options.editor), options.draftName);
     return options.draftFolder;
 }
 

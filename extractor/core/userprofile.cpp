@@ -1,5 +1,6 @@
 #include "userprofile.h"
 
+#include <QDir>
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -28,6 +29,19 @@ std::optional<QString> current_login_name()
 
 QString drafts_root_for(const QString &username)
 {
+    // The window's rule, on every platform: the profile folder as Windows has it.
     return QStringLiteral("C:/Users/") + username
         + QStringLiteral("/AppData/Local/JianyingPro/User Data/Projects/com.lveditor.draft/");
+}
+
+QString editor_drafts_root(Editor editor, const QString &username)
+{
+    const QString name = editor == Editor::Jianying ? QStringLiteral("JianyingPro") : QStringLiteral("CapCut");
+#ifdef Q_OS_MACOS
+    Q_UNUSED(username);
+    return QDir::homePath() + QStringLiteral("/Movies/") + name + QStringLiteral("/User Data/Projects/com.lveditor.draft/");
+#else
+    return QStringLiteral("C:/Users/") + username + QStringLiteral("/AppData/Local/") + name
+        + QStringLiteral("/User Data/Projects/com.lveditor.draft/");
+#endif
 }

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "userprofile.h"
 #include "clirun.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ private slots:
     void init();
     void manualExportPrintsTheSubtitles();
     void automaticExportThroughTheIndex();
+    void automaticExportFindsEitherEditor_data();
+    void automaticExportFindsEitherEditor();
     void readingByLinksIsTold_data();
     void readingByLinksIsTold();
     void failuresSayWhyOnOneLine_data();
@@ -58,6 +61,62 @@ void CliTest::manualExportPrintsTheSubtitles()
     QCOMPARE(elsewhere.exitCode, 0);
     QCOMPARE(elsewhere.out, run.out);
     QCOMPARE(readFile(m_temp->filePath(QStringLiteral("导出 文件/字幕.srt"))), platformText(run.out));
+}
+
+void CliTest::automaticExportFindsEitherEditor_data()
+{
+    QTest::addColumn<QStringList>("editors"); // whose drafts roots exist, each with a draft named after it
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("used");        // the subtitle exported, or a part of the message
+
+    const QStringList both{QStringLiteral("JianyingPro"), QStringLiteral("CapCut")};
+    QTest::newRow("JianyingPro's first") << both << QStringList() << QStringLiteral("JianyingPro");
+    QTest::newRow("CapCut's when it is the only one") << QStringList{QStringLiteral("CapCut")} << QStringList()
+                                                      << QStringLiteral("CapCut");
+    QTest::newRow("--editor capcut") << both << QStringList{QStringLiteral("--editor"), QStringLiteral("capcut")}
+                                     << QStringLiteral("CapCut");
+    QTest::newRow("neither") << QStringList() << QStringList()
+                             << QStringLiteral("未找到剪映的草稿目录“C:/Users/");
+    QTest::newRow("--editor names one that is missing")
+        << QStringList{QStringLiteral("JianyingPro")} << QStringList{QStringLiteral("--editor"), QStringLiteral("CapCut")}
+        << QStringLiteral("未找到CapCut的草稿目录“C:/Users/");
+}
+
+// The drafts roots are where the editors keep them for the user running the tests; on Linux
+// "C:/Users/…" is a folder inside the working folder, so the test makes them there.
+void CliTest::automaticExportFindsEitherEditor()
+{
+    QFETCH(QStringList, editors);
+    QFETCH(QStringList, options);
+    QFETCH(QString, used);
+    if (!QDir::isRelativePath(QStringLiteral("C:/Users")))
+        QSKIP("on Windows the editors' drafts roots are the real user's");
+    const std::optional<QString> login = current_login_name();
+    QVERIFY(login);
+    const auto rootOf = [&](const QString &editor) {
+        return m_temp->filePath(QStringLiteral("C:/Users/%1/AppData/Local/%2/User Data/Projects/com.lveditor.draft")
+                                    .arg(*login, editor));
+    };
+    for (const QString &editor : editors) {
+        const QString draft = writeDraft(rootOf(editor) + QStringLiteral("/草稿"), draftJson({{"0", "1000000"}}, {fontMarkup(editor.toUtf8())}));
+        writeFile(rootOf(editor) + QStringLiteral("/root_meta_info.json"), indexJson({{QByteArray(), draft, QByteArray()}}));
+    }
+
+    const CliRun run = runCli(QStringList{QStringLiteral("--auto")} + options, m_temp->path());
+
+    const QString err = QString::fromUtf8(run.err);
+    if (used.startsWith(QStringLiteral("未找到"))) {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(err.startsWith(QStringLiteral("vellora-cli：") + used), qPrintable(err));
+        QCOMPARE(err.contains(QStringLiteral("也未找到CapCut")), options.isEmpty());
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n%1\n\n").arg(used).toUtf8());
+    // Which editor's drafts were read is said, not guessed.
+    QVERIFY2(err.startsWith(QStringLiteral("vellora-cli：使用%1的草稿目录")
+                                .arg(used == QLatin1String("CapCut") ? used : QStringLiteral("剪映"))),
+             qPrintable(err));
 }
 
 void CliTest::readingByLinksIsTold_data()
@@ -218,6 +277,12 @@ void CliTest::usageErrors_data()
                                                      << "双语轨道 3 不在选出的轨道中";
     QTest::newRow("offset not a time") << args({"--offset", "1:2", "草稿"})
                                        << "时间偏移“1:2”不是时间：请写秒数（-1.5）、毫秒数（250ms）或 SRT 时间（+00:00:02,000）";
+    QTest::newRow("an editor nobody makes") << args({"--auto", "--editor", "premiere"})
+                                            << "--editor 的值“premiere”不对：只能是 jianying（剪映）或 capcut";
+    QTest::newRow("an editor for a folder") << args({"--editor", "capcut", "草稿"})
+                                            << "--editor 只能与 --auto、--draft、--all 或 --list 一起使用";
+    QTest::newRow("an editor and a root") << args({"--auto", "--editor", "capcut", "--root", "r"})
+                                          << "--editor 选的是草稿目录，不能与 --root 同时给出";
     QTest::newRow("offset twice") << args({"--offset", "1", "--offset", "2", "草稿"}) << "--offset 只能给出一次";
     QTest::newRow("offset-clip alone") << args({"--offset-clip", "草稿"}) << "截掉视频开头之前的部分只能与时间偏移一起使用";
     QTest::newRow("list with an edit") << args({"--list", "--strip-end-punctuation"})
