@@ -6,8 +6,16 @@ namespace {
 
 constexpr char kArrow[] = " --> ";
 
-// Writes `value` in at least `width` digits; returns the end of what was written.
-char *writeDigits(char *out, qint64 value, int width)
+void refuseUnwritable(qint64 time_int)
+{
+    if (time_int < 0)
+        throw ExtractionError(QStringLiteral("字幕时间不能为负数（%1 微秒）").arg(time_int));
+    refuse_day_or_more(time_int);
+}
+
+} // namespace
+
+char *write_digits(char *out, qint64 value, int width)
 {
     char reversed[20];
     int count = 0;
@@ -21,15 +29,6 @@ char *writeDigits(char *out, qint64 value, int width)
         *out++ = reversed[--count];
     return out;
 }
-
-void refuseUnwritable(qint64 time_int)
-{
-    if (time_int < 0)
-        throw ExtractionError(QStringLiteral("字幕时间不能为负数（%1 微秒）").arg(time_int));
-    refuse_day_or_more(time_int);
-}
-
-} // namespace
 
 QString over_24_hours_message()
 {
@@ -47,7 +46,7 @@ char *write_timestamp(char *out, qint64 time_int, char millisecondSeparator)
     // Two time stamps per subtitle of drafts with a hundred thousand: minutes, seconds and
     // milliseconds have fixed widths and are written without a loop.
     const qint64 wholeSeconds = time_int / 1'000'000;
-    out = writeDigits(out, wholeSeconds / 3'600, 2);
+    out = write_digits(out, wholeSeconds / 3'600, 2);
     const int minutes = int((wholeSeconds / 60) % 60);
     const int seconds = int(wholeSeconds % 60);
     const int milliseconds = int((time_int / 1'000) % 1'000);

@@ -13,6 +13,10 @@ QString over_24_hours_message();
 // time of a day or more.
 void refuse_day_or_more(qint64 time_int);
 
+// Writes `value` (not negative) in decimal, in at least `width` digits with leading zeros, into
+// `out` and returns the end of what was written.
+char *write_digits(char *out, qint64 value, int width = 1);
+
 // Room enough for any time line that write_time_line writes.
 constexpr int kTimeLineCapacity = 64;
 

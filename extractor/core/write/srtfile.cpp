@@ -8,15 +8,7 @@ namespace {
 // once per subtitle of drafts with a hundred thousand. Returns its length.
 int writeHead(char (&buffer)[kTimeLineCapacity + 24], int number, const SubtitleTiming &time)
 {
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    char *out = buffer;
-    while (count > 0)
-        *out++ = digits[--count];
+    char *out = write_digits(buffer, number);
     *out++ = '\n';
     out = write_time_line(out, time.start, time.end, ',');
     *out++ = '\n';
