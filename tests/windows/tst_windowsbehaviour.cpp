@@ -295,7 +295,9 @@ void WindowsBehaviourTest::autoFindsTheDraftsRootOfTheLoggedInUser()
               indexJson({{"某个草稿", QDir::toNativeSeparators(draft), QByteArray()}}));
 
     const CliRun cli = runCli({QStringLiteral("--auto")}, work);
-    QCOMPARE(QString::fromUtf8(cli.err), QString());
+    // Which editor's drafts were read is told, the only line on standard error.
+    QCOMPARE(QString::fromUtf8(cli.err).trimmed(),
+             QStringLiteral("vellora-cli：使用剪映的草稿目录“%1”").arg(QDir::toNativeSeparators(root)));
     QCOMPARE(cli.exitCode, 0);
     QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
 }
