@@ -358,7 +358,9 @@ void ExportOptionsTest::refusalKeepsTheDialogOpen()
         QVERIFY(dialog.isVisible());
         QCOMPARE(::field<QLabel>(dialog, "problem")->text(), message);
         QVERIFY(::field<QLabel>(dialog, "problem")->isVisible());
-        QCOMPARE(QApplication::focusWidget()->objectName(), field);
+        // The dialog's own focus: the offscreen platform need not make its window the active one.
+        QVERIFY(dialog.focusWidget());
+        QCOMPARE(dialog.focusWidget()->objectName(), field);
         QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QVERIFY(!QTest::currentTestFailed());
