@@ -122,6 +122,26 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites_data()
                         QStringLiteral("--strip-end-punctuation"),
                         QStringLiteral("--crlf")}
         << split;
+
+    // Every other real draft with subtitles, every format, read by links.
+    ChoiceTexts every;
+    every.formats = QStringList {QStringLiteral("txt"), QStringLiteral("srt"), QStringLiteral("vtt"), QStringLiteral("ass")};
+    every.byLinks = true;
+    every.stripEndPunctuation = true;
+    every.bom = true;
+    const QStringList skipped {QStringLiteral("encrypted-draft"), QStringLiteral("jy560-notext"),
+                               QStringLiteral("root-jy590-index")};
+    const QString drafts = realDraftsFolder();
+    for (const QString &draft : drafts.isEmpty() ? QStringList() : QDir(drafts).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (skipped.contains(draft))
+            continue;
+        QTest::newRow(qPrintable(draft + QStringLiteral(", every format")))
+            << draft
+            << QStringList {QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--format"), QStringLiteral("srt"),
+                            QStringLiteral("--format"), QStringLiteral("vtt"), QStringLiteral("--format"), QStringLiteral("ass"),
+                            QStringLiteral("--compat"), QStringLiteral("--strip-end-punctuation"), QStringLiteral("--bom")}
+            << every;
+    }
 }
 
 void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites()
