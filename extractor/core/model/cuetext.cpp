@@ -1,5 +1,7 @@
 #include "cuetext.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isControl(QChar c)
@@ -11,10 +13,11 @@ bool isControl(QChar c)
 // Whether a text needs cleaning at all: most subtitles do not, and the check allocates nothing.
 bool needsCleaning(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
     const QChar *c = text.constData();
     const QChar *end = c + text.size();
+    // Nearly every subtitle is one line without control characters: nothing to look at further.
+    if (std::none_of(c, end, isControl))
+        return false;
     if (*c == QLatin1Char('\n') || end[-1] == QLatin1Char('\n'))
         return true;
     bool lineBlank = true; // of the line so far
