@@ -15,13 +15,9 @@ struct CliRun
     QByteArray err;
 };
 
-inline CliRun runCli(const QStringList &arguments, const QString &workingFolder,
-                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+// Waits for a started vellora-cli and gathers what it did.
+inline CliRun finishedCli(QProcess &process)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
     CliRun run;
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -30,3 +26,26 @@ inline CliRun runCli(const QStringList &arguments, const QString &workingFolder,
     run.err = process.readAllStandardError();
     return run;
 }
+
+inline CliRun runCli(const QStringList &arguments, const QString &workingFolder,
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
+    return finishedCli(process);
+}
+
+#ifdef Q_OS_WIN
+// Runs vellora-cli with `typed` after its name on the command line, as at a prompt: the program
+// splits it into arguments as every Windows program does, quirks included.
+inline CliRun runCliTyped(const QString &typed, const QString &workingFolder)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.setNativeArguments(typed);
+    process.start(QStringLiteral(VELLORA_CLI_PATH), QStringList());
+    return finishedCli(process);
+}
+#endif
