@@ -11,6 +11,9 @@
 struct CliRun
 {
     int exitCode = -1; // -1: it crashed or hung
+    // The streams with single line feeds on every platform, so that one expected text serves all:
+    // on Windows the program ends its lines with CR LF, given back here as line feeds. The bytes
+    // themselves are checked once, in tst_windowsbehaviour.
     QByteArray out;
     QByteArray err;
 };
@@ -24,6 +27,10 @@ inline CliRun finishedCli(QProcess &process)
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }
 
