@@ -1,6 +1,7 @@
 #include "pathargument.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,8 +25,10 @@ QString path_argument(const QString &argument)
 
 QString joined_path_fault(const QString &argument)
 {
-    const int quote = argument.indexOf(QLatin1Char('"'));
-    if (quote < 0 || argument.mid(quote + 1).trimmed().isEmpty() || QFileInfo::exists(argument))
+    // The quote that should have closed the path, then a blank and the next argument.
+    static const QRegularExpression joined(QStringLiteral("\"\\s+\\S"));
+    const int quote = argument.indexOf(joined);
+    if (quote < 0 || QFileInfo::exists(argument))
         return QString();
     const QString path = withoutTrailingSpace(argument.left(quote));
     return QStringLiteral("路径 \"%1\\\" 的结尾引号前有反斜杠，Windows 因此把后面的参数也并进了这个路径："
