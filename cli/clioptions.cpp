@@ -77,6 +77,12 @@ QString usageError(const QStringList &arguments, const QCommandLineParser &parse
     const bool list = parser.isSet(kList);
     const int sources = int(!positional.isEmpty()) + int(options.automatic) + int(named) + int(all) + int(list);
 
+    // First: the arguments a path swallowed would otherwise be reported as missing.
+    for (const QString &path : positional + parser.values(kRoot) + parser.values(kOutputDir)) {
+        const QString fault = joined_path_fault(path);
+        if (!fault.isEmpty())
+            return fault;
+    }
     if (options.automatic && !positional.isEmpty())
         return QStringLiteral("--auto 不能与草稿文件夹同时给出");
     if (sources > 1)

@@ -49,9 +49,16 @@ bool writeStream(FILE *stream, const QByteArray &utf8)
         std::fflush(stream);
         return writeConsole(console, utf8);
     }
+    // Output redirected to a file ends its lines as our files do on Windows, so that Notepad
+    // shows it and it compares equal to 字幕.srt. The streams stay binary and the carriage returns
+    // are added here, by the files' rule, so that what reaches the file is exactly these bytes.
+    QByteArray bytes = utf8;
+    bytes.replace("\n", "\r\n");
+#else
+    const QByteArray &bytes = utf8;
 #endif
-    const size_t written = std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
-    return std::fflush(stream) == 0 && written == size_t(utf8.size());
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    return std::fflush(stream) == 0 && written == size_t(bytes.size());
 }
 
 } // namespace
@@ -59,7 +66,7 @@ bool writeStream(FILE *stream, const QByteArray &utf8)
 void prepare_console()
 {
 #ifdef Q_OS_WIN
-    // Redirected output gets the UTF-8 bytes untouched, with the single line feeds we write.
+    // Redirected output gets the UTF-8 bytes as we write them, line ends included.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif

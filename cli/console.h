@@ -4,8 +4,8 @@
 #include <QString>
 
 // Standard streams carry UTF-8 bytes on every platform when they go to a file or a pipe, with
-// an entry's line feeds as they were returned. A Windows console is written as Unicode text and
-// its code page is left as the user had it.
+// the line ends of the platform's files: each line feed written becomes CR LF on Windows. A Windows
+// console is written as Unicode text and its code page is left as the user had it.
 void prepare_console();
 
 // Returns false when the bytes could not all be written (a closed pipe, a full disk).

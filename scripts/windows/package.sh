@@ -49,11 +49,24 @@ source_files | while IFS= read -r -d '' file; do
 done
 (cd "$BUILD/package/source" && /usr/bin/python3 -m zipfile -c "$stage/$source_name.zip" "$source_name")
 
+# Qt's Chinese texts are compiled in from the catalogue installed on this machine, so the notes
+# name the package it came from as installed now, the way they name Qt's source.
+QT_TRANSLATIONS_PACKAGE=qttranslations5-l10n
+read -r QT_TRANSLATIONS_VERSION QT_TRANSLATIONS_SOURCE QT_TRANSLATIONS_SOURCE_VERSION < <(
+    dpkg-query -W -f='${Status} ${Version} ${source:Package} ${source:Version}\n' "$QT_TRANSLATIONS_PACKAGE" \
+        2>/dev/null | sed -n 's/^install ok installed //p') || true
+[ -n "${QT_TRANSLATIONS_SOURCE_VERSION:-}" ] \
+    || { echo "package.sh: $QT_TRANSLATIONS_PACKAGE, whose Chinese texts the programs carry, is not installed" >&2; exit 1; }
+
 # Fills in the names that only the build knows.
 fill_in() {
     sed -e "s|@VERSION@|$version|g" -e "s|@SOURCE_ZIP@|$source_name.zip|g" \
         -e "s|@QT_SOURCE_PACKAGE@|$QT_SOURCE_PACKAGE|g" -e "s|@QT_SOURCE_VERSION@|$QT_SOURCE_VERSION|g" \
-        -e "s|@QT_CONFIGURE@|$QT_CONFIGURE|g" "$1"
+        -e "s|@QT_CONFIGURE@|$QT_CONFIGURE|g" \
+        -e "s|@QT_TRANSLATIONS_PACKAGE@|$QT_TRANSLATIONS_PACKAGE|g" \
+        -e "s|@QT_TRANSLATIONS_VERSION@|$QT_TRANSLATIONS_VERSION|g" \
+        -e "s|@QT_TRANSLATIONS_SOURCE@|$QT_TRANSLATIONS_SOURCE|g" \
+        -e "s|@QT_TRANSLATIONS_SOURCE_VERSION@|$QT_TRANSLATIONS_SOURCE_VERSION|g" "$1"
 }
 fill_in scripts/windows/使用说明.txt > "$stage/使用说明.txt"
 fill_in scripts/windows/源代码.txt > "$stage/licenses/源代码.txt"

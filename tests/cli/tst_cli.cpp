@@ -30,8 +30,8 @@ private slots:
     void failuresSayWhyOnOneLine();
     void usageErrors_data();
     void usageErrors();
-    void pathsEndingInAQuote_data();
-    void pathsEndingInAQuote();
+    void pastedWindowsPaths_data();
+    void pastedWindowsPaths();
     void helpAndVersion();
 
 private:
@@ -304,39 +304,96 @@ void CliTest::usageErrors()
     QVERIFY(QDir(m_temp->path()).isEmpty());
 }
 
-void CliTest::pathsEndingInAQuote_data()
+void CliTest::pastedWindowsPaths_data()
 {
-    QTest::addColumn<QStringList>("arguments"); // with DRAFT, ROOT and OUT for the folders of the test
-    QTest::addColumn<QString>("written");       // where 字幕.srt lands, in the temporary folder
+    // <DRAFT>, <ROOT> and <OUT> stand for the test's folders, written with the platform's separators.
+    QTest::addColumn<QString>("typed"); // after the program's name, at a Windows prompt
+    QTest::addColumn<QStringList>("received"); // the arguments Windows makes of it
+    QTest::addColumn<QString>("written"); // where 字幕.srt lands; empty: refused
+    QTest::addColumn<QString>("message"); // the usage error when refused
 
-    QTest::newRow("draft folder") << QStringList{QStringLiteral("DRAFT\"")} << QStringLiteral("字幕.srt");
-    QTest::newRow("drafts root") << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"), QStringLiteral("ROOT\"")}
-                                 << QStringLiteral("字幕.srt");
-    QTest::newRow("output folder") << QStringList{QStringLiteral("-o"), QStringLiteral("OUT\""), QStringLiteral("DRAFT")}
-                                   << QStringLiteral("导出 一/字幕.srt");
+    const auto joined = [](const char *path) {
+        return QStringLiteral("路径 \"%1\\\" 的结尾引号前有反斜杠，Windows 因此把后面的参数也并进了这个路径："
+                              "请去掉结尾的反斜杠，写成 \"%1\"")
+            .arg(QLatin1String(path));
+    };
+    const QString exported = QStringLiteral("字幕.srt");
+    const QString exportedToOut = QStringLiteral("导出 一/字幕.srt");
+
+    // A backslash before the closing quote keeps the quote in the path.
+    QTest::newRow("draft folder as PowerShell completes it")
+        << "\"<DRAFT>\\\"" << QStringList{QStringLiteral("<DRAFT>\"")} << exported << QString();
+    QTest::newRow("draft folder before cmd's >nul, which leaves its blank")
+        << "\"<DRAFT>\\\" " << QStringList{QStringLiteral("<DRAFT>\" ")} << exported << QString();
+    QTest::newRow("drafts root") << "--auto --root \"<ROOT>\\\""
+                                 << QStringList{QStringLiteral("--auto"), QStringLiteral("--root"),
+                                                 QStringLiteral("<ROOT>\"")}
+                                 << exported << QString();
+    QTest::newRow("output folder") << "\"<DRAFT>\" -o \"<OUT>\\\""
+                                   << QStringList{QStringLiteral("<DRAFT>"), QStringLiteral("-o"),
+                                                   QStringLiteral("<OUT>\"")}
+                                   << exportedToOut << QString();
     QTest::newRow("output folder after =")
-        << QStringList{QStringLiteral("--output-dir=OUT\""), QStringLiteral("DRAFT")} << QStringLiteral("导出 一/字幕.srt");
+        << "\"<DRAFT>\" --output-dir=\"<OUT>\\\""
+        << QStringList{QStringLiteral("<DRAFT>"), QStringLiteral("--output-dir=<OUT>\"")} << exportedToOut
+        << QString();
+
+    // With more after it, the quote opens instead of closing, and the rest joins the path.
+    QTest::newRow("draft folder swallowing options")
+        << "\"<DRAFT>\\\" --format srt" << QStringList{QStringLiteral("<DRAFT>\" --format srt")} << QString()
+        << joined("<DRAFT>");
+    QTest::newRow("draft folder swallowing -o, split at its blank")
+        << "\"<DRAFT>\\\" -o \"D:\\输出 目录\\psb\""
+        << QStringList{QStringLiteral("<DRAFT>\" -o D:\\输出"), QStringLiteral("目录\\psb")} << QString()
+        << joined("<DRAFT>");
+    QTest::newRow("drafts root swallowing -o")
+        << "--all --root \"<ROOT>\\\" -o D:\\字幕"
+        << QStringList{QStringLiteral("--all"), QStringLiteral("--root"), QStringLiteral("<ROOT>\" -o D:\\字幕")}
+        << QString() << joined("<ROOT>");
+    QTest::newRow("output folder swallowing the draft folder")
+        << "-o \"<OUT>\\\" 旅行一" << QStringList{QStringLiteral("-o"), QStringLiteral("<OUT>\" 旅行一")} << QString()
+        << joined("<OUT>");
 }
 
-// PowerShell completes "C:\草稿\旅行 一\" and the program receives C:\草稿\旅行 一" .
-void CliTest::pathsEndingInAQuote()
+// Paths as Windows users paste and complete them, and what a backslash before the closing quote
+// does to them.
+void CliTest::pastedWindowsPaths()
 {
-    QFETCH(QStringList, arguments);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, received);
     QFETCH(QString, written);
+    QFETCH(QString, message);
     const QString draft = writeDraft(m_temp->filePath(QStringLiteral("草稿/旅行 一")), numberedDraft(1, "一"));
     const QString root = m_temp->filePath(QStringLiteral("草稿根目录"));
     QVERIFY(QDir().mkpath(root));
     writeFile(root + QStringLiteral("/root_meta_info.json"), indexJson({{QByteArray(), draft, QByteArray()}}));
     QVERIFY(QDir(m_temp->path()).mkdir(QStringLiteral("导出 一")));
-    arguments.replaceInStrings(QStringLiteral("DRAFT"), draft)
-        .replaceInStrings(QStringLiteral("ROOT"), root)
-        .replaceInStrings(QStringLiteral("OUT"), m_temp->filePath(QStringLiteral("导出 一")));
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("<DRAFT>"), QDir::toNativeSeparators(draft))
+            .replace(QStringLiteral("<ROOT>"), QDir::toNativeSeparators(root))
+            .replace(QStringLiteral("<OUT>"), QDir::toNativeSeparators(m_temp->filePath(QStringLiteral("导出 一"))));
+    };
+    message = placed(message);
 
+#ifdef Q_OS_WIN
+    const CliRun run = runCliTyped(placed(typed), m_temp->path());
+#else
+    QStringList arguments;
+    for (const QString &argument : qAsConst(received))
+        arguments << placed(argument);
     const CliRun run = runCli(arguments, m_temp->path());
+#endif
 
-    QVERIFY2(run.exitCode == 0, run.err.constData());
-    QCOMPARE(run.out, QByteArray("1\n00:00:00,000 --> 00:00:01,000\n一1\n\n"));
-    QVERIFY(QFile::exists(m_temp->filePath(written)));
+    if (message.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.out, QByteArray("1\n00:00:00,000 --> 00:00:01,000\n一1\n\n"));
+        QVERIFY(QFile::exists(m_temp->filePath(written)));
+    } else {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(QString::fromUtf8(run.err).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("vellora-cli：") + message);
+        QVERIFY(!QFile::exists(m_temp->filePath(QStringLiteral("字幕.srt"))));
+    }
 }
 
 void CliTest::helpAndVersion()

@@ -1,6 +1,7 @@
-// What only Windows does, tried on Windows (or wine): the login name, CR LF files, Chinese paths
-// with backslashes, a subtitle file held open by a player, the console of a Chinese Windows, the
-// programs' version information and icons, and the shell opening a folder.
+// What only Windows does, tried on Windows (or wine): the login name, CR LF files and redirected
+// output, Chinese paths with backslashes, a subtitle file held open by a player, the console of a
+// Chinese Windows, the programs' version information and icons, the shell opening a folder, and
+// the window on a display scaled to 125 % and 150 %.
 
 #include "clirun.h"
 #include "draftextraction.h"
@@ -22,6 +23,7 @@
 #include <QtEndian>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -209,6 +211,139 @@ QList<int> iconSizes(const QString &program)
     return sizes;
 }
 
+// The display's scale as Windows' settings set it: LogPixels under HKCU\Control Panel\Desktop,
+// which each program reads when it starts. Put back as it was when this goes out of scope, so that
+// the programs started after the test see the display as before.
+class DisplayScale
+{
+public:
+    DisplayScale()
+    {
+        m_ok = RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                               KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &m_key, nullptr)
+            == ERROR_SUCCESS;
+        DWORD type = 0;
+        DWORD size = sizeof(m_previous);
+        m_hadValue = m_ok
+            && RegQueryValueExW(m_key, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE *>(&m_previous), &size)
+                == ERROR_SUCCESS
+            && type == REG_DWORD;
+    }
+    ~DisplayScale()
+    {
+        if (!m_ok)
+            return;
+        if (m_hadValue)
+            setDpi(m_previous);
+        else
+            RegDeleteValueW(m_key, L"LogPixels");
+        RegCloseKey(m_key);
+    }
+    DisplayScale(const DisplayScale &) = delete;
+    DisplayScale &operator=(const DisplayScale &) = delete;
+
+    // 96 dots per inch is 100 %, 120 is 125 %, 144 is 150 %.
+    bool setDpi(DWORD dpi)
+    {
+        return m_ok
+            && RegSetValueExW(m_key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&dpi), sizeof(dpi))
+            == ERROR_SUCCESS;
+    }
+
+private:
+    HKEY m_key = nullptr;
+    DWORD m_previous = 0;
+    bool m_hadValue = false;
+    bool m_ok = false;
+};
+
+// The visible top-level window of process `processId`, or none.
+HWND shownWindowOf(DWORD processId)
+{
+    struct Search
+    {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto *search = reinterpret_cast<Search *>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != search->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr)
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What the window program's window measures on the screen, in pixels, as it starts on the
+// display as it is set now.
+struct WindowSize
+{
+    QSize client; // what the program draws: the part that scales exactly
+    QSize frame; // with the title bar and borders, which the system draws
+    QString problem;
+};
+
+WindowSize windowProgramSize(const QString &workingFolder)
+{
+    WindowSize size;
+    QProcess program;
+    program.setWorkingDirectory(workingFolder);
+    // Its own platform, the one users get, not the tests' offscreen one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VELLORA_WINDOW_PATH), QStringList());
+    if (!program.waitForStarted(60'000)) {
+        size.problem = QStringLiteral("vellora.exe did not start");
+        return size;
+    }
+    const auto measure = [](HWND window) {
+        RECT client{};
+        RECT frame{};
+        GetClientRect(window, &client);
+        GetWindowRect(window, &frame);
+        return std::make_pair(QSize(client.right - client.left, client.bottom - client.top),
+                              QSize(frame.right - frame.left, frame.bottom - frame.top));
+    };
+    // Shown, and the same in two looks a moment apart: the program may still be laying it out.
+    HWND window = nullptr;
+    std::pair<QSize, QSize> last;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60'000 && program.state() == QProcess::Running) {
+        QTest::qWait(300);
+        if (window == nullptr)
+            window = shownWindowOf(DWORD(program.processId()));
+        if (window == nullptr)
+            continue;
+        const std::pair<QSize, QSize> now = measure(window);
+        if (now == last && !now.first.isEmpty())
+            break;
+        last = now;
+    }
+    if (window == nullptr) {
+        size.problem = QStringLiteral("vellora.exe showed no window");
+    } else {
+        size.client = last.first;
+        size.frame = last.second;
+        // As the user closes it; it must end normally.
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    if (!program.waitForFinished(60'000)) {
+        program.kill();
+        program.waitForFinished();
+        size.problem = QStringLiteral("vellora.exe did not end after its window was closed");
+    } else if (window != nullptr && (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)) {
+        size.problem = QStringLiteral("vellora.exe ended with status %1").arg(program.exitCode());
+    }
+    return size;
+}
+
 } // namespace
 
 class WindowsBehaviourTest : public QObject
@@ -223,9 +358,13 @@ private slots:
     void subtitleFileHeldOpenByAPlayer();
     void consoleKeepsItsCodePage_data();
     void consoleKeepsItsCodePage();
+    void redirectedOutputEndsLinesWithCrLf_data();
+    void redirectedOutputEndsLinesWithCrLf();
     void programsCarryVersionAndIcon_data();
     void programsCarryVersionAndIcon();
     void folderButtonOpensTheDraftsRootWithoutHanging();
+    void windowScalesWithTheDisplay_data();
+    void windowScalesWithTheDisplay();
 
 private:
     QTemporaryDir m_temp;
@@ -271,7 +410,6 @@ void WindowsBehaviourTest::chineseFolderGivenWithBackslashes()
 
     const CliRun cli = runCli({backslashed}, work);
     QCOMPARE(cli.exitCode, 0);
-    // Standard output keeps single line feeds, for pipes; the files take Windows' line ends.
     QCOMPARE(cli.out, QByteArray(kExpectedSrt).replace("\r\n", "\n"));
     QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("字幕.srt"))), kExpectedSrt);
     QCOMPARE(readFile(QDir(work).filePath(QStringLiteral("文本.txt"))), kExpectedText);
@@ -376,6 +514,57 @@ void WindowsBehaviourTest::consoleKeepsItsCodePage()
     QVERIFY2(console.shownText().contains(shown), qPrintable(console.shownText().left(400)));
 }
 
+void WindowsBehaviourTest::redirectedOutputEndsLinesWithCrLf_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "<draft>" stands for the test draft's folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out"); // what each file starts with
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("subtitles") << QStringList{QStringLiteral("<draft>")} << 0 << kExpectedSrt << QByteArray();
+    QTest::newRow("a failure") << QStringList{QStringLiteral("不存在的草稿")} << 1 << QByteArray()
+                               << QByteArray("vellora-cli：草稿文件夹“不存在的草稿”不存在\r\n");
+    QTest::newRow("a usage error, then the forms of the command")
+        << QStringList{QStringLiteral("--all")} << 2 << QByteArray()
+        << QByteArray("vellora-cli：--all 需要用 -o 指定输出文件夹，每个草稿写入其中的一个子文件夹\r\n用法：\r\n"
+                      "  vellora-cli [选项] 草稿文件夹\r\n");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                          << QByteArray("用法：\r\n  vellora-cli [选项] 草稿文件夹\r\n") << QByteArray();
+}
+
+// vellora-cli DRAFT > 字幕.txt 2> 错误.txt: the files read as ours do on Windows, in UTF-8.
+void WindowsBehaviourTest::redirectedOutputEndsLinesWithCrLf()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const QString draft = writeDraft(m_temp.filePath(QStringLiteral("redirected/draft")), kDraft);
+    const QString work = m_temp.filePath(QStringLiteral("redirected/out"));
+    QVERIFY(QDir().mkpath(work));
+    arguments.replaceInStrings(QStringLiteral("<draft>"), QDir::toNativeSeparators(draft));
+    const QString outFile = m_temp.filePath(QStringLiteral("redirected/标准输出.txt"));
+    const QString errFile = m_temp.filePath(QStringLiteral("redirected/标准错误.txt"));
+
+    QProcess cli;
+    cli.setWorkingDirectory(work);
+    cli.setStandardOutputFile(outFile);
+    cli.setStandardErrorFile(errFile);
+    cli.start(QStringLiteral(VELLORA_CLI_PATH), arguments);
+    QVERIFY(cli.waitForFinished(60'000));
+    QCOMPARE(cli.exitCode(), exitCode);
+
+    const QByteArray written[] = {readFile(outFile), readFile(errFile)};
+    const QByteArray expected[] = {out, err};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(expected[i].isEmpty() ? written[i].isEmpty() : written[i].startsWith(expected[i]),
+                 written[i].left(300).constData());
+        // Every line ends in CR LF, once: no bare line feed, no carriage return of its own.
+        QCOMPARE(written[i].count("\r\n"), written[i].count('\n'));
+        QCOMPARE(written[i].count('\r'), written[i].count('\n'));
+    }
+}
+
 void WindowsBehaviourTest::programsCarryVersionAndIcon_data()
 {
     QTest::addColumn<QString>("program");
@@ -436,6 +625,53 @@ void WindowsBehaviourTest::folderButtonOpensTheDraftsRootWithoutHanging()
     const QList<ModalSeen> warnings = answerModals([&] { QTest::mouseClick(window.pushButton_3, Qt::LeftButton); });
     QVERIFY2(timer.elapsed() < 20'000, "opening the folder blocked the window");
     QVERIFY2(warnings.isEmpty(), warnings.isEmpty() ? "" : qPrintable(warnings.first().text));
+}
+
+void WindowsBehaviourTest::windowScalesWithTheDisplay_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("scale");
+
+    QTest::newRow("125 %") << 120 << 1.25;
+    QTest::newRow("150 %") << 144 << 1.5;
+}
+
+// Qt 5 rounds a display scale of 1.5 up to 2 unless told otherwise, which made the window twice
+// its size at 150 %.
+void WindowsBehaviourTest::windowScalesWithTheDisplay()
+{
+    QFETCH(int, dpi);
+    QFETCH(double, scale);
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QSKIP("Only the Windows platform shows the program's window (run with -platform windows).");
+    // On Windows itself the setting is the user's own, and a test that stops half-way would leave
+    // it changed; wine's prefix is made anew for every build.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr)
+        QSKIP("The display's scale is changed only under wine.");
+    const QString work = m_temp.filePath(QStringLiteral("scale"));
+    QVERIFY(QDir().mkpath(work));
+
+    DisplayScale display;
+    QVERIFY(display.setDpi(96));
+    const WindowSize normal = windowProgramSize(work);
+    QVERIFY2(normal.problem.isEmpty(), qPrintable(normal.problem));
+    QVERIFY(display.setDpi(DWORD(dpi)));
+    const WindowSize scaled = windowProgramSize(work);
+    QVERIFY2(scaled.problem.isEmpty(), qPrintable(scaled.problem));
+
+    const auto shown = [](const WindowSize &size) {
+        return QStringLiteral("%1x%2 (frame %3x%4)")
+            .arg(size.client.width())
+            .arg(size.client.height())
+            .arg(size.frame.width())
+            .arg(size.frame.height());
+    };
+    const QString figures
+        = QStringLiteral("the window at 96 dpi: %1; at %2 dpi: %3").arg(shown(normal)).arg(dpi).arg(shown(scaled));
+    qInfo("%s", qPrintable(figures));
+    // Within a pixel: Qt rounds a scaled size either way.
+    QVERIFY2(qAbs(scaled.client.width() - normal.client.width() * scale) <= 1, qPrintable(figures));
+    QVERIFY2(qAbs(scaled.client.height() - normal.client.height() * scale) <= 1, qPrintable(figures));
 }
 
 QTEST_MAIN(WindowsBehaviourTest)
