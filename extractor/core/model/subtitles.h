@@ -31,7 +31,13 @@ struct CueLine
     QString text; // may hold line breaks of its own
     int track = -1; // index into Subtitles::tracks; -1 when read by position, which knows no tracks
     int look = -1;  // index into Subtitles::looks; -1 when looks were not read
-    std::vector<CueWord> words; // empty when the draft times no words
+    // The line's words with their times on the timeline, spelling `text` when joined; made by
+    // time_words() for formats that time words, empty before.
+    std::vector<CueWord> words;
+    // The words of speech recognition as the draft keeps them with the caption, in its order, their
+    // times in microseconds as the draft gives them: relative to the cue, or to the recording, and
+    // not always spelling `text`. Empty for other texts.
+    std::vector<CueWord> spoken;
 };
 
 // What is shown from one time to another: one line, or two of a bilingual cue, the first above.
