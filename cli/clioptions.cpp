@@ -25,10 +25,13 @@ const QString kBilingual = QStringLiteral("bilingual");
 const QString kOffset = QStringLiteral("offset");
 const QString kOffsetClip = QStringLiteral("offset-clip");
 const QString kStripEndPunctuation = QStringLiteral("strip-end-punctuation");
+const QString kMergeDuplicates = QStringLiteral("merge-duplicates");
+const QString kCheck = QStringLiteral("check");
 
 // The options that only shape an export's files.
 const QStringList kExportOptions{kOutputDir, kCompat, kFormat,       kBom,       kCrlf,
-                                 kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation};
+                                 kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation,
+                                 kMergeDuplicates, kCheck};
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -45,9 +48,37 @@ ChoiceTexts choiceTexts(const QCommandLineParser &parser)
     texts.offset = parser.value(kOffset);
     texts.offsetClip = parser.isSet(kOffsetClip);
     texts.stripEndPunctuation = parser.isSet(kStripEndPunctuation);
+    texts.mergeDuplicates = parser.isSet(kMergeDuplicates);
+    texts.check = parser.isSet(kCheck);
+    texts.checkProfile = parser.value(kCheck);
     texts.bom = parser.isSet(kBom);
     texts.crlf = parser.isSet(kCrlf);
     return texts;
+}
+
+// --check takes its profile only when one follows ("--check zh"); alone it checks by the text's
+// own language. The parser knows no optional values, so the bare option gets an empty one.
+QStringList withCheckValue(const QStringList &arguments)
+{
+    QStringList given;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument != QLatin1String("--check") && argument != QLatin1String("-check")) {
+            given.append(argument);
+            if (argument == QLatin1String("--"))
+                given += arguments.mid(i + 1);
+            if (argument == QLatin1String("--"))
+                break;
+            continue;
+        }
+        const QString next = arguments.value(i + 1);
+        const bool profileFollows = !next.isEmpty() && !next.startsWith(QLatin1Char('-'))
+            && QStringList{QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("shorts")}.contains(next, Qt::CaseInsensitive);
+        given.append(QStringLiteral("--check=") + (profileFollows ? next : QString()));
+        if (profileFollows)
+            ++i;
+    }
+    return given;
 }
 
 // The option `name` as the user wrote it, "-o" or "--output-dir", so that a message names what
@@ -154,6 +185,8 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kOffset, QString(), QStringLiteral("时间")},
         {kOffsetClip, QString()},
         {kStripEndPunctuation, QString()},
+        {kMergeDuplicates, QString()},
+        {kCheck, QString(), QStringLiteral("检查标准")},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
     };
@@ -162,7 +195,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
     parser.addOptions(optionList);
 
     CliParseResult result;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(withCheckValue(arguments))) {
         result.error = command_line_fault(arguments, optionList);
         return result;
     }

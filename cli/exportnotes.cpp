@@ -16,6 +16,9 @@ void report_link_reading(const QString &draftName, const ExportResult &result)
         write_stderr_line(lead + note);
     if (!result.noSubtitles.isEmpty())
         write_stderr_line(lead + result.noSubtitles);
+    // The check's findings are a report of their own: the draft's name leads them, nothing else.
+    for (const QString &finding : result.findings)
+        write_stderr_line(draftName.isEmpty() ? finding : QStringLiteral("“%1”：%2").arg(draftName, finding));
 }
 
 QString same_folder_key(const QString &folder)

@@ -5,8 +5,8 @@
 struct ExportResult;
 
 // Tells on standard error, one line each, how a draft was read (an encrypted timeline file passed
-// over, the reading by links and why), and that the files written are empty because the draft
-// has no subtitles. `draftName` leads the lines when
+// over, the reading by links and why), that the files written are empty because the draft has no
+// subtitles, and the findings of a check. `draftName` leads the lines when
 // several drafts are exported; it may be empty.
 void report_link_reading(const QString &draftName, const ExportResult &result);
 

@@ -4,6 +4,7 @@
 #include "extractionerror.h"
 #include "outputfile.h"
 #include "positionalreader.h"
+#include "qualitycheck.h"
 #include "srtfile.h"
 #include "subtitleedits.h"
 #include "subtitleformats.h"
@@ -71,6 +72,8 @@ void edit(Subtitles &subtitles, const ExportChoices &choices)
                 refuse_day_or_more(cue.time.end);
         }
     }
+    if (choices.mergeDuplicates)
+        merge_duplicates(subtitles);
 }
 
 // The cues of one track: those whose first line is of that track.
@@ -174,6 +177,10 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     result.notes = notesOf(timeline, draft, choices);
     result.passedOver = passedOver(timeline);
     result.noSubtitles = emptyWarning(draft.subtitles, files.size());
+    if (choices.check) {
+        const CheckProfile *named = check_profile_named(*choices.check);
+        result.findings = check_subtitles(draft.subtitles, named ? *named : check_profile_for(draft.subtitles));
+    }
     return result;
 }
 

@@ -19,6 +19,8 @@ struct ExportResult
     QStringList notes;
     // The encrypted timeline files passed over for a plain one, as a sentence; empty when none.
     QString passedOver;
+    // With a check chosen: one line per finding, then the sum ("检查：N 条字幕，M 处问题").
+    QStringList findings;
     // The warning for an export that found no subtitle and wrote no text either, so that the
     // files it wrote are empty (the user may have chosen the wrong draft); empty otherwise.
     QString noSubtitles;

@@ -283,6 +283,8 @@ void CliTest::usageErrors_data()
                                             << "--editor 只能与 --auto、--draft、--all 或 --list 一起使用";
     QTest::newRow("an editor and a root") << args({"--auto", "--editor", "capcut", "--root", "r"})
                                           << "--editor 选的是草稿目录，不能与 --root 同时给出";
+    QTest::newRow("a check profile nobody wrote") << args({"--check=fr", "草稿"})
+                                                  << "没有“fr”这个检查标准：只能是 zh、en 或 shorts";
     QTest::newRow("offset twice") << args({"--offset", "1", "--offset", "2", "草稿"}) << "--offset 只能给出一次";
     QTest::newRow("offset-clip alone") << args({"--offset-clip", "草稿"}) << "截掉视频开头之前的部分只能与时间偏移一起使用";
     QTest::newRow("list with an edit") << args({"--list", "--strip-end-punctuation"})

@@ -20,6 +20,7 @@ private slots:
     void chosenTracks_data();
     void chosenTracks();
     void splitTracks();
+    void duplicatesCheckedAndMerged();
 
 private:
     QString draft(const QString &name) const { return QDir(m_drafts).filePath(name); }
@@ -150,6 +151,27 @@ void CliTracksTest::chosenTracks()
         QVERIFY2(out.startsWith(firstOrMessage), qPrintable(out.left(200)));
     else
         QVERIFY2(QString::fromUtf8(run.err).contains(firstOrMessage), run.err.constData());
+}
+
+// A macOS draft whose nine text tracks hold one caption twice, on two tracks at the same times.
+void CliTracksTest::duplicatesCheckedAndMerged()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString nine = draft(QStringLiteral("jy590mac-9texttracks"));
+    const CliRun checked = runCli({QStringLiteral("--check"), QStringLiteral("-o"), out.path(), nine}, m_work.path());
+    QCOMPARE(checked.exitCode, 0); // findings are a report, not a failure
+    const QStringList findings = QString::fromUtf8(checked.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(findings.filter(QStringLiteral("的文字和时间完全相同")).size() == 1, checked.err.constData());
+    QVERIFY2(findings.last().startsWith(QStringLiteral("检查：53 条字幕，")), checked.err.constData());
+    QCOMPARE(checked.out.count(" --> "), 53);
+
+    const CliRun merged = runCli({QStringLiteral("--merge-duplicates"), QStringLiteral("--check"), QStringLiteral("zh"),
+                                  QStringLiteral("-o"), out.path(), nine},
+                                 m_work.path());
+    QCOMPARE(merged.exitCode, 0);
+    QCOMPARE(merged.out.count(" --> "), 52);
+    QVERIFY2(!merged.err.contains("完全相同") && merged.err.contains("检查：52 条字幕，"), merged.err.constData());
 }
 
 QTEST_GUILESS_MAIN(CliTracksTest)

@@ -1,5 +1,7 @@
 #include "exportchoices.h"
 
+#include "qualitycheck.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -169,6 +171,15 @@ CheckedChoices check_choices(const ChoiceTexts &texts)
         checked.problem = choosePairs(texts.bilingual, choices);
     if (!checked.problem)
         checked.problem = chooseOffset(texts, choices);
+    choices.mergeDuplicates = texts.mergeDuplicates;
+    if (!checked.problem && texts.check) {
+        const QString name = texts.checkProfile.trimmed();
+        if (!name.isEmpty() && !check_profile_named(name))
+            checked.problem = ChoiceProblem{ChoiceField::Check,
+                                            QStringLiteral("没有“%1”这个检查标准：只能是 zh、en 或 shorts").arg(texts.checkProfile)};
+        else
+            choices.check = name.isEmpty() ? QString() : check_profile_named(name)->name;
+    }
     return checked;
 }
 
@@ -185,6 +196,9 @@ ChoiceTexts texts_of(const ExportChoices &choices)
         texts.offset = offsetText(choices.offset);
     texts.offsetClip = choices.offset != 0 && choices.beforeZero == BeforeZero::Clip;
     texts.stripEndPunctuation = choices.stripEndPunctuation;
+    texts.mergeDuplicates = choices.mergeDuplicates;
+    texts.check = choices.check.has_value();
+    texts.checkProfile = choices.check.value_or(QString());
     texts.bom = choices.style.byteOrderMark;
     texts.crlf = choices.style.crlf;
     return texts;
@@ -217,6 +231,10 @@ QString describe_choices(const ExportChoices &choices)
     }
     if (choices.stripEndPunctuation)
         parts.append(QStringLiteral("去掉句末标点"));
+    if (choices.mergeDuplicates)
+        parts.append(QStringLiteral("合并完全相同的字幕"));
+    if (choices.check)
+        parts.append(choices.check->isEmpty() ? QStringLiteral("检查字幕") : QStringLiteral("按 %1 检查字幕").arg(*choices.check));
     if (choices.style.byteOrderMark)
         parts.append(QStringLiteral("带 BOM"));
     if (choices.style.crlf)

@@ -39,6 +39,10 @@ struct ExportChoices
     qint64 offset = 0; // microseconds added to every time
     BeforeZero beforeZero = BeforeZero::Refuse;
     bool stripEndPunctuation = false;
+    bool mergeDuplicates = false; // keep one of each cue that repeats another's text and times
+    // Check the subtitles as written against a profile (check_profile_named()); an empty name
+    // takes the profile their text asks for. None: no check.
+    std::optional<QString> check;
 
     TextFileStyle style;
 
@@ -66,12 +70,15 @@ struct ChoiceTexts
     QString offset; // "-1.5", "250ms", "+00:00:02,000"; empty: none
     bool offsetClip = false;
     bool stripEndPunctuation = false;
+    bool mergeDuplicates = false;
+    bool check = false;
+    QString checkProfile; // "zh", "en", "shorts"; empty: the one the text asks for
     bool bom = false;
     bool crlf = false;
 };
 
 // The choice a refusal is about, for a front end to point at its own field or option.
-enum class ChoiceField { Formats, Tracks, Bilingual, Offset, OffsetClip };
+enum class ChoiceField { Formats, Tracks, Bilingual, Offset, OffsetClip, Check };
 
 struct ChoiceProblem
 {
