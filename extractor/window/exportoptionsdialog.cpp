@@ -86,8 +86,17 @@ ExportOptionsDialog::ExportOptionsDialog(const ChoiceTexts &texts, const QString
     m_crlf = new QCheckBox(QStringLiteral("在所有系统上都用 CR LF 换行"), text);
     m_crlf->setObjectName(QStringLiteral("crlf"));
     m_crlf->setChecked(texts.crlf);
+    m_mergeDuplicates = new QCheckBox(QStringLiteral("文字和时间完全相同的字幕只保留一条"), text);
+    m_mergeDuplicates->setObjectName(QStringLiteral("mergeDuplicates"));
+    m_mergeDuplicates->setChecked(texts.mergeDuplicates);
+    m_check = new QCheckBox(QStringLiteral("检查字幕：每行字数、每秒字数、显示时长、间隔和重复，结果写在日志里"), text);
+    m_check->setObjectName(QStringLiteral("check"));
+    m_check->setChecked(texts.check);
+    m_checkProfile = texts.checkProfile; // set in the settings file; the dialog keeps it
     auto *textColumn = new QVBoxLayout(text);
     textColumn->addWidget(m_stripEndPunctuation);
+    textColumn->addWidget(m_mergeDuplicates);
+    textColumn->addWidget(m_check);
     textColumn->addWidget(m_bom);
     textColumn->addWidget(m_crlf);
 
@@ -114,7 +123,7 @@ ExportOptionsDialog::ExportOptionsDialog(const ChoiceTexts &texts, const QString
     // Top to bottom, as the fields are read.
     QList<QWidget *> order(m_formats.begin(), m_formats.end());
     order << m_byPosition << m_byLinks << m_tracks->trackField() << m_tracks->firstOfPair() << m_tracks->secondOfPair()
-          << m_splitTracks << m_offset << m_offsetClip << m_stripEndPunctuation << m_bom << m_crlf
+          << m_splitTracks << m_offset << m_offsetClip << m_stripEndPunctuation << m_mergeDuplicates << m_check << m_bom << m_crlf
           << buttons->button(QDialogButtonBox::Ok) << buttons->button(QDialogButtonBox::Cancel);
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -138,6 +147,9 @@ ChoiceTexts ExportOptionsDialog::texts() const
     texts.offset = m_offset->text();
     texts.offsetClip = m_offsetClip->isChecked();
     texts.stripEndPunctuation = m_stripEndPunctuation->isChecked();
+    texts.mergeDuplicates = m_mergeDuplicates->isChecked();
+    texts.check = m_check->isChecked();
+    texts.checkProfile = m_checkProfile;
     texts.bom = m_bom->isChecked();
     texts.crlf = m_crlf->isChecked();
     return texts;
@@ -181,6 +193,8 @@ QWidget *ExportOptionsDialog::fieldOf(ChoiceField field) const
         return m_offset;
     case ChoiceField::OffsetClip:
         return m_offsetClip;
+    case ChoiceField::Check:
+        return m_check;
     }
     return m_formats.front();
 }

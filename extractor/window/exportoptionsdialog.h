@@ -45,6 +45,9 @@ private:
     QLineEdit *m_offset;
     QCheckBox *m_offsetClip;
     QCheckBox *m_stripEndPunctuation;
+    QCheckBox *m_mergeDuplicates;
+    QCheckBox *m_check;
+    QString m_checkProfile; // "zh", "en", "shorts" from the settings file; empty: the text's own
     QCheckBox *m_bom;
     QCheckBox *m_crlf;
     QLabel *m_problem;

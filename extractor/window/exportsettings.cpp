@@ -22,6 +22,9 @@ const QString kSplitTracks = QStringLiteral("split_tracks");
 const QString kOffset = QStringLiteral("offset");
 const QString kOffsetClip = QStringLiteral("offset_clip");
 const QString kStripEndPunctuation = QStringLiteral("strip_end_punctuation");
+const QString kMergeDuplicates = QStringLiteral("merge_duplicates");
+const QString kCheck = QStringLiteral("check");
+const QString kCheckProfile = QStringLiteral("check_profile");
 const QString kBom = QStringLiteral("bom");
 const QString kCrlf = QStringLiteral("crlf");
 const QString kByPosition = QStringLiteral("position");
@@ -141,6 +144,14 @@ const std::vector<Key> &keys()
          [](ChoiceTexts &texts) { texts.offset.clear(); }},
         booleanKey(kOffsetClip, &ChoiceTexts::offsetClip),
         booleanKey(kStripEndPunctuation, &ChoiceTexts::stripEndPunctuation),
+        booleanKey(kMergeDuplicates, &ChoiceTexts::mergeDuplicates),
+        booleanKey(kCheck, &ChoiceTexts::check),
+        {kCheckProfile,
+         [](const QString &text, ChoiceTexts &texts) {
+             texts.checkProfile = text.trimmed();
+             return true;
+         },
+         [](ChoiceTexts &texts) { texts.checkProfile.clear(); }},
         booleanKey(kBom, &ChoiceTexts::bom),
         booleanKey(kCrlf, &ChoiceTexts::crlf),
     };
@@ -170,6 +181,8 @@ QString keyOf(ChoiceField field)
         return kOffset;
     case ChoiceField::OffsetClip:
         return kOffsetClip;
+    case ChoiceField::Check:
+        return kCheckProfile;
     }
     return kFormats;
 }
@@ -256,6 +269,9 @@ QString ExportSettings::save(const ChoiceTexts &texts) const
     settings.setValue(kOffset, texts.offset);
     settings.setValue(kOffsetClip, booleanText(texts.offsetClip));
     settings.setValue(kStripEndPunctuation, booleanText(texts.stripEndPunctuation));
+    settings.setValue(kMergeDuplicates, booleanText(texts.mergeDuplicates));
+    settings.setValue(kCheck, booleanText(texts.check));
+    settings.setValue(kCheckProfile, texts.checkProfile);
     settings.setValue(kBom, booleanText(texts.bom));
     settings.setValue(kCrlf, booleanText(texts.crlf));
     settings.endGroup();

@@ -28,6 +28,12 @@ void run_extraction(QThread &worker, const ExportChoices &choices, const std::fu
                 return;
             emitEntry(entry);
         }
+        // The check's findings, after the subtitles they name by number.
+        for (const QString &finding : result.findings) {
+            if (worker.isInterruptionRequested())
+                return;
+            emitEntry(finding);
+        }
         if (!result.noSubtitles.isEmpty() && !worker.isInterruptionRequested())
             emitNoSubtitles(result.noSubtitles);
     } catch (const ExtractionError &error) {

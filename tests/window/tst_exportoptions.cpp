@@ -439,7 +439,7 @@ void ExportOptionsTest::keyboardReachesEveryField()
     // The radio buttons are one stop, the arrow keys move between them.
     QCOMPARE(reached,
              words("format_txt format_srt format_vtt format_ass byPosition tracks firstOfPair secondOfPair "
-                   "splitTracks offset offsetClip stripEndPunctuation bom crlf "));
+                   "splitTracks offset offsetClip stripEndPunctuation mergeDuplicates check bom crlf "));
     QCOMPARE(qobject_cast<QPushButton *>(QApplication::focusWidget())->text(), QStringLiteral("确定"));
 
     // Every choice by keys alone: Space ticks, the arrows pick, Return accepts.

@@ -123,6 +123,17 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites_data()
                         QStringLiteral("--crlf")}
         << split;
 
+    ChoiceTexts checked;
+    checked.formats = QStringList {QStringLiteral("srt"), QStringLiteral("txt"), QStringLiteral("vtt")};
+    checked.mergeDuplicates = true;
+    checked.check = true;
+    // A macOS draft with one caption twice, on two tracks: merged, and the check's findings logged.
+    QTest::newRow("jy590mac-9texttracks, duplicates merged and checked")
+        << QStringLiteral("jy590mac-9texttracks")
+        << QStringList {QStringLiteral("--format"), QStringLiteral("srt"), QStringLiteral("--format"), QStringLiteral("txt"),
+                        QStringLiteral("--format"), QStringLiteral("vtt"), QStringLiteral("--merge-duplicates"), QStringLiteral("--check")}
+        << checked;
+
     // Every other real draft with subtitles, every format, read by links.
     ChoiceTexts every;
     every.formats = QStringList {QStringLiteral("txt"), QStringLiteral("srt"), QStringLiteral("vtt"), QStringLiteral("ass")};
@@ -169,6 +180,12 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites()
         const QString log = window.plainTextEdit->toPlainText();
         QVERIFY2(log.startsWith(describe_choices(check_choices(texts).choices) + QLatin1Char('\n')),
                  qPrintable(log.left(200)));
+        // The findings follow the subtitles, in the command line's words.
+        if (texts.check) {
+            const QStringList findings = QString::fromUtf8(cli.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("检查"));
+            QVERIFY(!findings.isEmpty());
+            QVERIFY2(log.trimmed().endsWith(findings.last()), qPrintable(log.right(200)));
+        }
     }
 
     const QStringList written = QDir(work.work()).entryList(QDir::Files, QDir::Name);
