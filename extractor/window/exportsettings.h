@@ -16,7 +16,7 @@ struct LoadedChoices
 
 // The export's choices kept between runs of the window, in group [export] of an ini file, in
 // words a user can read and edit: `formats` (names, comma-separated: srt,txt,ass), `reading`
-// (position or links), `tracks` (comma-separated), `bilingual` (2,3), `offset` (as typed), and
+// (position or links), `tracks` (comma-separated), `bilingual` (2,3), `offset` (as typed),
 // `check_profile` (zh, en, shorts or empty), and `split_tracks`, `offset_clip`,
 // `strip_end_punctuation`, `merge_duplicates`, `check`, `bom`, `crlf` (true or false).
 class ExportSettings
