@@ -3,6 +3,7 @@
 #include "cuetext.h"
 #include "extractionerror.h"
 #include "json/draftjson.h"
+#include "json/spokenwordsjson.h"
 #include "json/textlookjson.h"
 #include "linkmaterials.h"
 #include "linkscopes.h"
@@ -79,6 +80,10 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
             const ContentSlot &slot = contents.slots[*first];
             line.look = int(subtitles.looks.size());
             subtitles.looks.push_back(text_look_of(slot.material, segment.object, slot.content));
+        }
+        if (reading.words) {
+            for (const size_t *slot = first; slot < end; ++slot)
+                append_spoken_words(contents.slots[*slot].material, line.spoken);
         }
         subtitles.cues.push_back({segment.time, {std::move(line)}});
     }
