@@ -136,7 +136,8 @@ void fuzz_draft_file(const uint8_t *data, size_t size)
                 QString spelled;
                 qint64 previousEnd = cue.time.start;
                 for (const CueWord &word : line.words) {
-                    if (word.time.start < previousEnd || word.time.end < word.time.start || word.time.end > cue.time.end)
+                    if (word.time.start < previousEnd || word.time.end < word.time.start
+                        || word.time.end > cue.time.end)
                         broken("a word timed outside its cue or out of order");
                     previousEnd = word.time.end;
                     spelled += word.text;

@@ -104,8 +104,8 @@ void WordTimingTest::timedWords_data()
                       {"ĐẾN ", 8260000, 8420000}, {"TRƯỜNG", 8500000, 8700000}};
     // The sentence's 23 words run on to 2680 ms; those of this half end at 680 ms, inside.
     QTest::newRow("cc891 cue 5, the first half of a shared list")
-        << QStringLiteral("cc891-timelines-texttemplates") << qint64(8833333) << qint64(9766666) << QStringLiteral("PHÒNG Ở NGÕ ")
-        << TimedWords() << false
+        << QStringLiteral("cc891-timelines-texttemplates") << qint64(8833333) << qint64(9766666)
+        << QStringLiteral("PHÒNG Ở NGÕ ") << TimedWords() << false
         << TimedWords{{"PHÒNG ", 8833333, 9033333}, {"Ở ", 9193333, 9233333}, {"NGÕ ", 9393333, 9513333}};
     // "mọi người nhá" end at 1747 ms of a 1666.667 ms cue: squeezed by 1666667/1747000 from the
     // cue's start. "282/64", spoken "2 8 2 trên 6 tư", takes the cue's start up to "MỌI".
@@ -116,12 +116,13 @@ void WordTimingTest::timedWords_data()
                       {"NHÁ", 11242529, 11433333}};
     // Times in the recording (336060 ms on): moved so that "young" starts with the cue.
     QTest::newRow("cc380 cue 1, recording times moved to the cue")
-        << QStringLiteral("cc380-autocaptions-words") << qint64(300000) << qint64(1133333) << QStringLiteral("young people ")
-        << TimedWords() << false << TimedWords{{"young ", 300000, 580000}, {"people ", 620000, 1060000}};
+        << QStringLiteral("cc380-autocaptions-words") << qint64(300000) << qint64(1133333)
+        << QStringLiteral("young people ") << TimedWords() << false
+        << TimedWords{{"young ", 300000, 580000}, {"people ", 620000, 1060000}};
     // "wander" to "street" take 1240 ms of the recording, for a cue of 833.333 ms.
     QTest::newRow("cc380 cue 2, moved and squeezed")
-        << QStringLiteral("cc380-autocaptions-words") << qint64(1600000) << qint64(2433333) << QStringLiteral("wander through the street ")
-        << TimedWords() << false
+        << QStringLiteral("cc380-autocaptions-words") << qint64(1600000) << qint64(2433333)
+        << QStringLiteral("wander through the street ") << TimedWords() << false
         << TimedWords{{"wander ", 1600000, 1922580}, {"through ", 1922580, 2056989}, {"the ", 2083870, 2191397},
                       {"street ", 2191397, 2433333}};
 
@@ -134,7 +135,8 @@ void WordTimingTest::timedWords_data()
         << TimedWords{{"one ", 0, 300000}, {"two ", 300000, 600000}, {"three", 600000, 1100000}};
     QTest::newRow("CJK spread: each character a word")
         << QString() << qint64(1000000) << qint64(1400000) << QStringLiteral("你好世界") << TimedWords() << true
-        << TimedWords{{"你", 1000000, 1100000}, {"好", 1100000, 1200000}, {"世", 1200000, 1300000}, {"界", 1300000, 1400000}};
+        << TimedWords{{"你", 1000000, 1100000}, {"好", 1100000, 1200000}, {"世", 1200000, 1300000},
+                      {"界", 1300000, 1400000}};
     // "我们" is one spoken word for two shown ones; the comma, unspoken, fills the pause.
     QTest::newRow("CJK as spoken, a word shared by two characters")
         << QString() << qint64(2000000) << qint64(3000000) << QStringLiteral("我们，走吧")
@@ -163,7 +165,8 @@ void WordTimingTest::timedWords()
         if (m_drafts.isEmpty())
             QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
         const std::vector<Cue> &cues = realDraft(draft).cues;
-        const auto read = std::find_if(cues.begin(), cues.end(), [&](const Cue &c) { return c.time.start == cueStart; });
+        const auto read
+            = std::find_if(cues.begin(), cues.end(), [&](const Cue &c) { return c.time.start == cueStart; });
         QVERIFY(read != cues.end());
         cue = *read;
         QCOMPARE(cue.time.end, cueEnd);

@@ -17,7 +17,7 @@ struct LinkReading
     QStringList tracks;    // the numbers of the tracks to read, as TextTrack::number; empty: all
     QStringList needed;    // numbers the draft must have although all tracks are read (a bilingual pair)
     bool looks = false;    // read how each subtitle looks, for formats that show it
-    bool words = false;    // read the spoken words of speech captions (CueLine::spoken), for formats that time words
+    bool words = false;    // read the spoken words of speech captions (CueLine::spoken), to time words
 };
 
 // Drafts as current editors write them, read with graceful fallbacks where the window's rules
