@@ -125,6 +125,14 @@ void WordTimingTest::timedWords_data()
         << QStringLiteral("wander through the street ") << TimedWords() << false
         << TimedWords{{"wander ", 1600000, 1922580}, {"through ", 1922580, 2056989}, {"the ", 2083870, 2191397},
                       {"street ", 2191397, 2433333}};
+    // CapCut 2 keeps one object per word; times relative to the cue, which starts at 0.1 s.
+    QTest::newRow("cc210 cue 1, words as objects")
+        << QStringLiteral("cc210-markup-242") << qint64(100000) << qint64(1966666)
+        << QStringLiteral("这才是让人羡慕的生活男人") << TimedWords() << false
+        << TimedWords{{"这", 100000, 200000},   {"才", 240000, 320000},   {"是", 360000, 440000},
+                      {"让", 440000, 560000},   {"人", 560000, 720000},   {"羡", 760000, 840000},
+                      {"慕", 880000, 960000},   {"的", 1000000, 1080000}, {"生", 1120000, 1200000},
+                      {"活", 1280000, 1480000}, {"男", 1640000, 1800000}, {"人", 1840000, 1959000}};
 
     QTest::newRow("no spoken words: spread by length")
         << QString() << qint64(0) << qint64(1300000) << QStringLiteral("hello big world") << TimedWords() << true
@@ -197,6 +205,10 @@ void WordTimingTest::spokenWordsRead_data()
     QTest::newRow("arrays of unequal length: as far as all three go")
         << QByteArray(R"({"text":["a","b","c"],"start_time":[0,1],"end_time":[1,2,3]})")
         << TimedWords{{"a", 0, 1000}, {"b", 1000, 2000}};
+    QTest::newRow("one object per word, as CapCut 2 keeps them")
+        << QByteArray(R"([{"end_time":100,"start_time":0,"text":"a"},{"text":"b"},)"
+                      R"({"end_time":300,"start_time":200,"text":"c"}])")
+        << TimedWords{{"a", 0, 100000}, {"c", 200000, 300000}};
     QTest::newRow("no arrays") << QByteArray(R"({"text":"a"})") << TimedWords();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,32 +28,54 @@ std::optional<qint64> microseconds(simdjson::dom::element value)
     return qint64(std::llround(ms * 1000));
 }
 
+// One word, unless it is damaged.
+void appendWord(simdjson::simdjson_result<simdjson::dom::element> text,
+                simdjson::simdjson_result<simdjson::dom::element> start,
+                simdjson::simdjson_result<simdjson::dom::element> end, std::vector<CueWord> &words)
+{
+    std::string_view spelled;
+    simdjson::dom::element from;
+    simdjson::dom::element to;
+    if (text.get(spelled) != simdjson::SUCCESS || start.get(from) != simdjson::SUCCESS
+        || end.get(to) != simdjson::SUCCESS) {
+        return;
+    }
+    const std::optional<qint64> first = microseconds(from);
+    const std::optional<qint64> last = microseconds(to);
+    if (first && last && *first <= *last)
+        words.push_back({utf8ToQString(spelled), {*first, *last}});
+}
+
 } // namespace
 
 void append_spoken_words(simdjson::dom::element material, std::vector<CueWord> &words)
 {
+    simdjson::dom::element list;
+    if (material["words"].get(list) != simdjson::SUCCESS)
+        return;
+    // CapCut 2 keeps one object per word instead of three parallel arrays.
+    simdjson::dom::array objects;
+    if (list.get(objects) == simdjson::SUCCESS) {
+        if (objects.size() > kMostWords)
+            return;
+        for (const simdjson::dom::element word : objects)
+            appendWord(word["text"], word["start_time"], word["end_time"], words);
+        return;
+    }
     simdjson::dom::array texts;
     simdjson::dom::array starts;
     simdjson::dom::array ends;
-    simdjson::dom::element list;
-    if (material["words"].get(list) != simdjson::SUCCESS || list["text"].get(texts) != simdjson::SUCCESS
-        || list["start_time"].get(starts) != simdjson::SUCCESS || list["end_time"].get(ends) != simdjson::SUCCESS) {
+    if (list["text"].get(texts) != simdjson::SUCCESS || list["start_time"].get(starts) != simdjson::SUCCESS
+        || list["end_time"].get(ends) != simdjson::SUCCESS || texts.size() > kMostWords) {
         return;
     }
-    if (texts.size() > kMostWords)
-        return;
     auto start = starts.begin();
     auto end = ends.begin();
-    for (const simdjson::dom::element text : texts) {
+    for (simdjson::dom::element text : texts) {
         if (start == starts.end() || end == ends.end())
             break;
-        std::string_view spelled;
-        const std::optional<qint64> from = microseconds(*start);
-        const std::optional<qint64> to = microseconds(*end);
+        appendWord(std::move(text), *start, *end, words);
         ++start;
         ++end;
-        if (text.get(spelled) != simdjson::SUCCESS || !from || !to || *to < *from)
-            continue;
-        words.push_back({utf8ToQString(spelled), {*from, *to}});
     }
 }
