@@ -114,6 +114,14 @@ void WordTimingTest::timedWords_data()
         << QStringLiteral("282/64 MỌI NGƯỜI NHÁ") << TimedWords() << false
         << TimedWords{{"282/64 ", 9766666, 10899083}, {"MỌI ", 10899083, 11051726}, {"NGƯỜI ", 11051726, 11166208},
                       {"NHÁ", 11242529, 11433333}};
+    // "Đại Kim" is one spoken word for two shown ones, which share its 400 ms by their letters.
+    QTest::newRow("cc891 cue 7, one spoken word for two shown")
+        << QStringLiteral("cc891-timelines-texttemplates") << qint64(13466666) << qint64(16833333)
+        << QStringLiteral("ĐẰNG NÀY LÀ NGAY SÁT KHU BIỆT THỰ ĐẠI KIM RỒI") << TimedWords() << false
+        << TimedWords{{"ĐẰNG ", 13466666, 13706666}, {"NÀY ", 13746666, 13946666}, {"LÀ ", 13946666, 14146666},
+                      {"NGAY ", 14466666, 14666666}, {"SÁT ", 14946666, 15146666}, {"KHU ", 15386666, 15586666},
+                      {"BIỆT ", 15626666, 15786666}, {"THỰ ", 15826666, 16026666}, {"ĐẠI ", 16106666, 16306666},
+                      {"KIM ", 16306666, 16506666}, {"RỒI", 16626666, 16826666}};
     // Times in the recording (336060 ms on): moved so that "young" starts with the cue.
     QTest::newRow("cc380 cue 1, recording times moved to the cue")
         << QStringLiteral("cc380-autocaptions-words") << qint64(300000) << qint64(1133333)

@@ -10,7 +10,7 @@ namespace {
 // is spread like one without spoken words.
 constexpr size_t kMostCells = 2'000'000;
 // The most words on either side of one matched run: more is no spelling of the same speech.
-constexpr int kLongestRun = 64;
+constexpr int kLongestRun = 16;
 
 // What is compared of a word: its letters, folded, without white space or punctuation.
 QString keyOf(const QString &word)

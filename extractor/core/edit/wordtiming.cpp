@@ -53,9 +53,9 @@ void spread(const QStringList &words, int first, int end, SubtitleTiming time, s
         total += std::max(1, words[i].trimmed().size());
     qint64 done = 0;
     for (int i = first; i < end; ++i) {
-        const qint64 start = time.start + (time.end - time.start) * done / std::max<qint64>(total, 1);
+        const qint64 start = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
         done += std::max(1, words[i].trimmed().size());
-        const qint64 stop = time.start + (time.end - time.start) * done / std::max<qint64>(total, 1);
+        const qint64 stop = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
         timed[size_t(i)] = {words[i], {start, stop}};
     }
 }
