@@ -159,6 +159,12 @@ void WordTimingTest::timedWords_data()
         << TimedWords{{"我们", 0, 400000}, {"走", 500000, 700000}, {"吧", 700000, 1000000}} << false
         << TimedWords{{"我", 2000000, 2200000}, {"们", 2200000, 2400000}, {"，", 2400000, 2500000},
                       {"走", 2500000, 2700000}, {"吧", 2700000, 3000000}};
+    // "the" is said twice in the shared list; the one before "dog" belongs to this line.
+    QTest::newRow("a word said twice: the one nearest the line's others")
+        << QString() << qint64(0) << qint64(1000000) << QStringLiteral("the dog")
+        << TimedWords{{"the", 0, 100000}, {"cat", 100000, 200000}, {"saw", 200000, 300000}, {"the", 300000, 400000},
+                      {"dog", 400000, 500000}}
+        << false << TimedWords{{"the ", 300000, 400000}, {"dog", 400000, 500000}};
     QTest::newRow("overlapping speech never goes back")
         << QString() << qint64(0) << qint64(1000000) << QStringLiteral("a b")
         << TimedWords{{"a", 0, 500000}, {"b", 300000, 800000}} << false

@@ -105,16 +105,24 @@ private:
         }
     }
 
-    // The runs of the best matching, from the first words on, and the times they give.
+    // The runs of the best matching, from the first words on, and the times they give. Of equal
+    // matchings the one closest together is taken: the first run as late in the list as the best
+    // allows, each next one as early, so that a word said twice in a shared list is taken where
+    // the line's other words were said.
     std::vector<std::optional<SubtitleTiming>> followBest() const
     {
         std::vector<std::optional<SubtitleTiming>> times(m_words.size());
         size_t a = 0;
         size_t b = 0;
+        bool started = false;
         while (a < m_words.size() && b < m_spoken.size()) {
             const int best = bestAt(a, b);
             if (best == 0)
                 break;
+            if (!started && bestAt(a, b + 1) == best) {
+                ++b;
+                continue;
+            }
             bool matched = false;
             forEachRun(a, b, [&](size_t wordEnd, size_t spokenEnd, int length) {
                 if (length + bestAt(wordEnd, spokenEnd) != best)
@@ -122,7 +130,7 @@ private:
                 timeRun(a, wordEnd, b, spokenEnd, times);
                 a = wordEnd;
                 b = spokenEnd;
-                matched = true;
+                matched = started = true;
                 return true;
             });
             if (matched)
