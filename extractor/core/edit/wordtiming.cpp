@@ -67,7 +67,7 @@ void spread(const QStringList &words, int first, int end, SubtitleTiming time, s
 // last words keep a time of their own.
 void fitToCue(std::vector<std::optional<SubtitleTiming>> &times, SubtitleTiming cue)
 {
-    const qint64 length = cue.end - cue.start;
+    const qint64 length = std::max<qint64>(cue.end - cue.start, 0);
     qint64 first = -1;
     qint64 last = 0;
     for (const std::optional<SubtitleTiming> &time : times) {
