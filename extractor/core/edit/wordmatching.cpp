@@ -41,11 +41,12 @@ public:
         m_columns = m_spoken.size() + 1;
     }
 
-    std::vector<std::optional<SubtitleTiming>> times()
+    std::vector<std::optional<SubtitleTiming>> times(qint64 &budget)
     {
         const size_t cells = (m_words.size() + 1) * m_columns;
-        if (m_spoken.empty() || cells > kMostCells)
+        if (m_spoken.empty() || cells > kMostCells || qint64(cells) > budget)
             return {};
+        budget -= qint64(cells);
         m_best.assign(cells, 0);
         for (size_t a = m_words.size(); a-- > 0;) {
             for (size_t b = m_spoken.size(); b-- > 0;) {
@@ -178,9 +179,10 @@ private:
 
 } // namespace
 
-std::vector<std::optional<SubtitleTiming>> spoken_times(const QStringList &words, const std::vector<CueWord> &spoken)
+std::vector<std::optional<SubtitleTiming>> spoken_times(const QStringList &words, const std::vector<CueWord> &spoken,
+                                                        qint64 &budget)
 {
-    return Matcher(words, spoken).times();
+    return Matcher(words, spoken).times(budget);
 }
 
 qint64 scale_time(qint64 value, qint64 numerator, qint64 denominator)

@@ -16,8 +16,10 @@
 //
 // Returns, for each of `words`, its time as the draft gives it (in the draft's frame, not yet on
 // the timeline), or none where no spoken word matches. Returns an empty list when the line cannot
-// be matched: fewer than half its characters matched, or a line and a list too large to compare.
-std::vector<std::optional<SubtitleTiming>> spoken_times(const QStringList &words, const std::vector<CueWord> &spoken);
+// be matched: fewer than half its characters matched, or a line and a list too large to compare
+// (their words multiplied, past 2,000,000 or past `budget`, which the comparison takes from).
+std::vector<std::optional<SubtitleTiming>> spoken_times(const QStringList &words, const std::vector<CueWord> &spoken,
+                                                        qint64 &budget);
 
 // `value` × `numerator` / `denominator` (both positive), exact where it fits in 64 bits.
 qint64 scale_time(qint64 value, qint64 numerator, qint64 denominator);

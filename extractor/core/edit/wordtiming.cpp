@@ -122,12 +122,14 @@ std::vector<CueWord> timedBySpeech(const QStringList &words, std::vector<std::op
 int time_words(Subtitles &subtitles)
 {
     int spreadLines = 0;
+    // Enough for hours of captions; past it a hostile draft's lines are spread, not compared.
+    qint64 budget = 64'000'000;
     for (Cue &cue : subtitles.cues) {
         for (CueLine &line : cue.lines) {
             const QStringList words = wordsOf(line.text);
             std::vector<std::optional<SubtitleTiming>> times;
             if (!line.spoken.empty())
-                times = spoken_times(words, line.spoken);
+                times = spoken_times(words, line.spoken, budget);
             if (!times.empty()) {
                 line.words = timedBySpeech(words, std::move(times), cue.time);
                 continue;
