@@ -64,6 +64,7 @@ private slots:
     void timedWords();
     void spokenWordsRead_data();
     void spokenWordsRead();
+    void sharedListCopiedWithinBound();
     void everyRealCaptionInsideItsCue();
 
 private:
@@ -239,6 +240,35 @@ void WordTimingTest::spokenWordsRead()
 
     QCOMPARE(described(read.cues.at(0).lines.at(0).spoken), described(cueWords(spoken)));
     QVERIFY(unasked.cues.at(0).lines.at(0).spoken.empty());
+}
+
+void WordTimingTest::sharedListCopiedWithinBound()
+{
+    // One material of 100,000 words shown by 11 segments: copying its list into every line would
+    // let a small draft fill the memory; a million words are copied, the eleventh line has none.
+    QByteArray texts;
+    QByteArray times;
+    for (int i = 0; i < 100'000; ++i) {
+        texts += i ? ",\"w\"" : "\"w\"";
+        times += (i ? "," : "") + QByteArray::number(i);
+    }
+    QList<QByteArray> segments;
+    for (int i = 0; i < 11; ++i)
+        segments.append(segmentJson("A", QByteArray::number(i * 1000000)));
+    const std::string draft
+        = draftOf({trackJson("text", segments)},
+                  {QByteArray(R"({"id":"A","type":"subtitle","content":"w","words":{"text":[)") + texts
+                   + "],\"start_time\":[" + times + "],\"end_time\":[" + times + "]}}"})
+              .toStdString();
+    LinkReading reading;
+    reading.words = true;
+
+    const Subtitles read = read_by_links(JsonText::of(draft), reading);
+
+    QCOMPARE(read.cues.size(), size_t(11));
+    for (size_t i = 0; i < 10; ++i)
+        QCOMPARE(read.cues[i].lines[0].spoken.size(), size_t(100'000));
+    QVERIFY(read.cues[10].lines[0].spoken.empty());
 }
 
 void WordTimingTest::everyRealCaptionInsideItsCue()
