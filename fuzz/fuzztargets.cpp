@@ -6,6 +6,7 @@
 #include "jsontext.h"
 #include "subtitleexport.h"
 #include "subtitletext.h"
+#include "wordtiming.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,31 @@ void fuzz_draft_file(const uint8_t *data, size_t size)
     } catch (const ExtractionError &error) {
         if (error.message().isEmpty())
             broken("a styled export failed without a message");
+    }
+
+    // Read by links with the spoken words, every line timed: words inside their cue, in order,
+    // spelling the line.
+    try {
+        Subtitles subtitles = read_subtitles_by_links(space.draftFolder(), true);
+        time_words(subtitles);
+        for (const Cue &cue : subtitles.cues) {
+            for (const CueLine &line : cue.lines) {
+                QString spelled;
+                qint64 previousEnd = cue.time.start;
+                for (const CueWord &word : line.words) {
+                    if (word.time.start < previousEnd || word.time.end < word.time.start
+                        || word.time.end > cue.time.end)
+                        broken("a word timed outside its cue or out of order");
+                    previousEnd = word.time.end;
+                    spelled += word.text;
+                }
+                if (spelled != line.text)
+                    broken("a line's words do not spell its text");
+            }
+        }
+    } catch (const ExtractionError &error) {
+        if (error.message().isEmpty())
+            broken("a reading with words failed without a message");
     }
 
     // The same bytes as the project.json that names a draft's main timeline.

@@ -184,9 +184,10 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     return result;
 }
 
-Subtitles read_subtitles_by_links(const QString &path)
+Subtitles read_subtitles_by_links(const QString &path, bool words)
 {
     DraftReading reading;
     reading.byLinks = true;
+    reading.links.words = words;
     return read_draft(timeline_file_at(path), reading).subtitles;
 }

@@ -40,5 +40,6 @@ struct ExportResult
 ExportResult export_subtitles(const QString &path, const QString &outputDir, const ExportChoices &choices);
 
 // The draft at `path` (as for export_subtitles) read by its links, every text track, for a list
-// of its tracks. Writes nothing; throws ExtractionError.
-Subtitles read_subtitles_by_links(const QString &path);
+// of its tracks; with `words`, speech captions hold their spoken words (CueLine::spoken), for
+// time_words(). Writes nothing; throws ExtractionError.
+Subtitles read_subtitles_by_links(const QString &path, bool words = false);

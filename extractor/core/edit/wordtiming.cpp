@@ -1,5 +1,7 @@
 #include "wordtiming.h"
 
+#include "wordmatching.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -43,19 +45,74 @@ QStringList wordsOf(const QString &text)
     return words;
 }
 
-// The cue's time shared out over the words by their length, without white space.
-std::vector<CueWord> spread(const QStringList &words, SubtitleTiming time)
+// `time` shared out over `words` (from `first` up to `end`) by their length without white space.
+void spread(const QStringList &words, int first, int end, SubtitleTiming time, std::vector<CueWord> &timed)
 {
     qint64 total = 0;
-    for (const QString &word : words)
-        total += std::max(1, word.trimmed().size());
-    std::vector<CueWord> timed;
+    for (int i = first; i < end; ++i)
+        total += std::max(1, words[i].trimmed().size());
     qint64 done = 0;
-    for (const QString &word : words) {
-        const qint64 start = time.start + (time.end - time.start) * done / std::max<qint64>(total, 1);
-        done += std::max(1, word.trimmed().size());
-        const qint64 end = time.start + (time.end - time.start) * done / std::max<qint64>(total, 1);
-        timed.push_back({word, {start, end}});
+    for (int i = first; i < end; ++i) {
+        const qint64 start = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
+        done += std::max(1, words[i].trimmed().size());
+        const qint64 stop = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
+        timed[size_t(i)] = {words[i], {start, stop}};
+    }
+}
+
+// The draft's times of the matched words on the timeline, inside `cue`. Times that start inside
+// the cue's length are taken as relative to its start, as newer editors keep them; others (older
+// editors keep the place in the recording) are moved so that the first matched word starts with
+// the cue. A run that still ends past the cue is squeezed to fit it rather than cut, so that the
+// last words keep a time of their own.
+void fitToCue(std::vector<std::optional<SubtitleTiming>> &times, SubtitleTiming cue)
+{
+    const qint64 length = std::max<qint64>(cue.end - cue.start, 0);
+    qint64 first = -1;
+    qint64 last = 0;
+    for (const std::optional<SubtitleTiming> &time : times) {
+        if (!time)
+            continue;
+        if (first < 0)
+            first = time->start;
+        last = std::max(last, time->end);
+    }
+    const qint64 origin = first < length ? 0 : first;
+    const qint64 span = last - origin;
+    const auto place = [&](qint64 time) {
+        const qint64 since = std::max<qint64>(time - origin, 0);
+        return std::min(cue.start + (span > length ? scale_time(since, length, span) : since), cue.end);
+    };
+    for (std::optional<SubtitleTiming> &time : times) {
+        if (time)
+            time = SubtitleTiming{place(time->start), place(time->end)};
+    }
+}
+
+// The line's words timed by the speech where `times` has them; the words between take the time
+// between their neighbours, in proportion to their length.
+std::vector<CueWord> timedBySpeech(const QStringList &words, std::vector<std::optional<SubtitleTiming>> times,
+                                   SubtitleTiming cue)
+{
+    fitToCue(times, cue);
+    std::vector<CueWord> timed(size_t(words.size()));
+    qint64 previousEnd = cue.start;
+    for (int i = 0; i < words.size();) {
+        if (times[size_t(i)]) {
+            // Speech that overlaps the word before waits for it, so that times never go back.
+            const qint64 start = std::max(times[size_t(i)]->start, previousEnd);
+            previousEnd = std::max(times[size_t(i)]->end, start);
+            timed[size_t(i)] = {words[i], {start, previousEnd}};
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < words.size() && !times[size_t(end)])
+            ++end;
+        const qint64 next = end < words.size() ? times[size_t(end)]->start : cue.end;
+        spread(words, i, end, {previousEnd, std::max(next, previousEnd)}, timed);
+        previousEnd = timed[size_t(end - 1)].time.end;
+        i = end;
     }
     return timed;
 }
@@ -65,9 +122,20 @@ std::vector<CueWord> spread(const QStringList &words, SubtitleTiming time)
 int time_words(Subtitles &subtitles)
 {
     int spreadLines = 0;
+    // Enough for hours of captions; past it a hostile draft's lines are spread, not compared.
+    qint64 budget = 64'000'000;
     for (Cue &cue : subtitles.cues) {
         for (CueLine &line : cue.lines) {
-            line.words = spread(wordsOf(line.text), cue.time);
+            const QStringList words = wordsOf(line.text);
+            std::vector<std::optional<SubtitleTiming>> times;
+            if (!line.spoken.empty())
+                times = spoken_times(words, line.spoken, budget);
+            if (!times.empty()) {
+                line.words = timedBySpeech(words, std::move(times), cue.time);
+                continue;
+            }
+            line.words.assign(size_t(words.size()), CueWord());
+            spread(words, 0, words.size(), cue.time, line.words);
             ++spreadLines;
         }
     }

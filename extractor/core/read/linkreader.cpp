@@ -3,12 +3,14 @@
 #include "cuetext.h"
 #include "extractionerror.h"
 #include "json/draftjson.h"
+#include "json/spokenwordsjson.h"
 #include "json/textlookjson.h"
 #include "linkmaterials.h"
 #include "linkscopes.h"
 #include "subtitletime.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -47,11 +49,39 @@ void keepChosenTracks(const JsonDocument &draft, TimelineSegments &timeline, con
                    segments.end());
 }
 
+// The spoken words of the text materials, read once however many segments show them. Many
+// segments may show one material: past a bound on all the words copied, lines get none, so that
+// a small draft cannot fill the memory with copies.
+struct SpokenWords
+{
+    explicit SpokenWords(size_t slots)
+        : bySlot(slots)
+    {
+    }
+
+    std::vector<std::optional<std::vector<CueWord>>> bySlot;
+    size_t left = 1'000'000;
+};
+
+void addSpokenWords(simdjson::dom::element material, size_t slot, SpokenWords &spoken, std::vector<CueWord> &line)
+{
+    std::optional<std::vector<CueWord>> &words = spoken.bySlot[slot];
+    if (!words) {
+        words.emplace();
+        append_spoken_words(material, *words);
+    }
+    if (words->size() > spoken.left)
+        return;
+    spoken.left -= words->size();
+    line.insert(line.end(), words->begin(), words->end());
+}
+
 // The cues of the paired segments. A block without a text line breaks players' parsers, so an
 // empty subtitle is left out.
 Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &contents, const LinkReading &reading)
 {
     Subtitles subtitles;
+    SpokenWords spoken(contents.slots.size());
     subtitles.tracks = timeline.tracks;
     subtitles.cues.reserve(timeline.segments.size());
     for (size_t i = 0; i < timeline.segments.size(); ++i) {
@@ -79,6 +109,10 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
             const ContentSlot &slot = contents.slots[*first];
             line.look = int(subtitles.looks.size());
             subtitles.looks.push_back(text_look_of(slot.material, segment.object, slot.content));
+        }
+        if (reading.words) {
+            for (const size_t *slot = first; slot < end; ++slot)
+                addSpokenWords(contents.slots[*slot].material, *slot, spoken, line.spoken);
         }
         subtitles.cues.push_back({segment.time, {std::move(line)}});
     }

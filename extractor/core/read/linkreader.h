@@ -17,6 +17,7 @@ struct LinkReading
     QStringList tracks;    // the numbers of the tracks to read, as TextTrack::number; empty: all
     QStringList needed;    // numbers the draft must have although all tracks are read (a bilingual pair)
     bool looks = false;    // read how each subtitle looks, for formats that show it
+    bool words = false;    // read the spoken words of speech captions (CueLine::spoken), to time words
 };
 
 // Drafts as current editors write them, read with graceful fallbacks where the window's rules
@@ -30,7 +31,8 @@ struct LinkReading
 // rules, at their times on the outer timeline and cut to the clip's span. A material's content is
 // markup (the text of the first `font` element), JSON with a `text` member, or else plain text
 // taken as it is; subtitles whose text is empty or only white space are left out. Each cue has
-// one line, which knows its track. Canvas and frame rate are left for the caller.
+// one line, which knows its track; asked for `words`, the line also holds the spoken words that
+// its text materials keep, in their order (CueLine::spoken). Canvas and frame rate are left for the caller.
 //
 // Throws ExtractionError naming the file and member, a segment without its material by its
 // number among the subtitles; ChoiceError for a track number the draft lacks.
