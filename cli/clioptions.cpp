@@ -25,10 +25,11 @@ const QString kBilingual = QStringLiteral("bilingual");
 const QString kOffset = QStringLiteral("offset");
 const QString kOffsetClip = QStringLiteral("offset-clip");
 const QString kStripEndPunctuation = QStringLiteral("strip-end-punctuation");
+const QString kKaraoke = QStringLiteral("karaoke");
 
 // The options that only shape an export's files.
 const QStringList kExportOptions{kOutputDir, kCompat, kFormat,       kBom,       kCrlf,
-                                 kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation};
+                                 kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation, kKaraoke};
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -45,6 +46,7 @@ ChoiceTexts choiceTexts(const QCommandLineParser &parser)
     texts.offset = parser.value(kOffset);
     texts.offsetClip = parser.isSet(kOffsetClip);
     texts.stripEndPunctuation = parser.isSet(kStripEndPunctuation);
+    texts.karaoke = parser.isSet(kKaraoke);
     texts.bom = parser.isSet(kBom);
     texts.crlf = parser.isSet(kCrlf);
     return texts;
@@ -154,6 +156,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kOffset, QString(), QStringLiteral("时间")},
         {kOffsetClip, QString()},
         {kStripEndPunctuation, QString()},
+        {kKaraoke, QString()},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
     };

@@ -438,7 +438,7 @@ void ExportOptionsTest::keyboardReachesEveryField()
     }
     // The radio buttons are one stop, the arrow keys move between them.
     QCOMPARE(reached,
-             words("format_txt format_srt format_vtt format_ass byPosition tracks firstOfPair secondOfPair "
+             words("format_txt format_srt format_vtt format_ass format_json format_lrc byPosition tracks firstOfPair secondOfPair "
                    "splitTracks offset offsetClip stripEndPunctuation bom crlf "));
     QCOMPARE(qobject_cast<QPushButton *>(QApplication::focusWidget())->text(), QStringLiteral("确定"));
 

@@ -107,6 +107,23 @@ std::optional<ChoiceProblem> chooseOffset(const ChoiceTexts &texts, ExportChoice
     return std::nullopt;
 }
 
+std::optional<ChoiceProblem> chooseKaraoke(bool karaoke, ExportChoices &choices)
+{
+    choices.karaoke = karaoke;
+    if (!karaoke)
+        return std::nullopt;
+    QStringList files;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (!format.writeKaraoke)
+            continue;
+        if (choices.formats.contains(format.name))
+            return std::nullopt;
+        files.append(QStringLiteral("“%1”").arg(format.file()));
+    }
+    return ChoiceProblem{ChoiceField::Formats,
+                         QStringLiteral("逐字卡拉OK效果只能写在%1中：请同时选择这个格式").arg(files.join(QStringLiteral("、")))};
+}
+
 } // namespace
 
 bool ExportChoices::byTracks() const
@@ -142,6 +159,21 @@ bool ExportChoices::styled() const
     return false;
 }
 
+bool ExportChoices::timesWords() const
+{
+    for (const QString &name : formats) {
+        const SubtitleFormat *format = subtitle_format_named(name);
+        if (format && (format->timesWords || (karaoke && format->writeKaraoke)))
+            return true;
+    }
+    return false;
+}
+
+SubtitleWriter ExportChoices::writerOf(const SubtitleFormat &format) const
+{
+    return karaoke && format.writeKaraoke ? format.writeKaraoke : format.write;
+}
+
 bool ExportChoices::isDefault() const
 {
     return describe_choices(*this).isEmpty();
@@ -169,6 +201,8 @@ CheckedChoices check_choices(const ChoiceTexts &texts)
         checked.problem = choosePairs(texts.bilingual, choices);
     if (!checked.problem)
         checked.problem = chooseOffset(texts, choices);
+    if (!checked.problem)
+        checked.problem = chooseKaraoke(texts.karaoke, choices);
     return checked;
 }
 
@@ -185,6 +219,7 @@ ChoiceTexts texts_of(const ExportChoices &choices)
         texts.offset = offsetText(choices.offset);
     texts.offsetClip = choices.offset != 0 && choices.beforeZero == BeforeZero::Clip;
     texts.stripEndPunctuation = choices.stripEndPunctuation;
+    texts.karaoke = choices.karaoke;
     texts.bom = choices.style.byteOrderMark;
     texts.crlf = choices.style.crlf;
     return texts;
@@ -217,6 +252,8 @@ QString describe_choices(const ExportChoices &choices)
     }
     if (choices.stripEndPunctuation)
         parts.append(QStringLiteral("去掉句末标点"));
+    if (choices.karaoke)
+        parts.append(QStringLiteral("逐字卡拉OK"));
     if (choices.style.byteOrderMark)
         parts.append(QStringLiteral("带 BOM"));
     if (choices.style.crlf)
