@@ -4,37 +4,67 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Written by hand rather than through QJsonDocument: the benchmark's hundred thousand cues with
 // their words would build a tree of a million values first, and the file is written in one pass.
 
 namespace {
 
+// The text as a JSON string, encoded straight into `out`: two million words of the benchmark
+// would otherwise each make a UTF-8 copy of their own first. A lone surrogate becomes U+FFFD, as
+// QString::toUtf8() makes it.
 void appendString(QByteArray &out, const QString &text)
 {
     static const char kHex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    for (const char c : utf8) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte >= 0x20) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
+    const int size = text.size();
+    const QChar *chars = text.constData();
+    const int before = out.size();
+    out.resize(before + 2 + size * 6); // the most any UTF-16 unit takes: "\u001f"
+    char *o = out.data() + before;
+    *o++ = '"';
+    for (int i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                *o++ = '\\';
+                *o++ = char(c);
+            } else if (c >= 0x20) {
+                *o++ = char(c);
+            } else if (c == '\n') {
+                *o++ = '\\';
+                *o++ = 'n';
+            } else if (c == '\r') {
+                *o++ = '\\';
+                *o++ = 'r';
+            } else if (c == '\t') {
+                *o++ = '\\';
+                *o++ = 't';
+            } else {
+                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                for (const char e : escaped)
+                    *o++ = e;
+            }
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1].unicode())) {
+            const char32_t u = QChar::surrogateToUcs4(c, chars[++i].unicode());
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
         } else {
-            const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-            out.append(escaped, int(sizeof escaped));
+            const char16_t v = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+            *o++ = char(0xE0 | (v >> 12));
+            *o++ = char(0x80 | ((v >> 6) & 0x3F));
+            *o++ = char(0x80 | (v & 0x3F));
         }
     }
-    out += '"';
+    *o++ = '"';
+    out.resize(int(o - out.constData()));
 }
 
 void appendNumber(QByteArray &out, qint64 value)
@@ -85,7 +115,7 @@ void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
     else
         out += "null";
     out += ",\"text\":";
-    appendString(out, cue.text());
+    appendString(out, cue.lines.size() == 1 ? cue.lines.front().text : cue.text());
     out += ",\"words\":[";
     bool first = true;
     for (const CueLine &line : cue.lines) {
@@ -103,8 +133,15 @@ void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
 
 QByteArray json_file(const Subtitles &subtitles)
 {
+    // Room for the whole file at once: growing a buffer of a hundred megabytes copies it each time.
+    qint64 expected = 256;
+    for (const Cue &cue : subtitles.cues) {
+        expected += 160;
+        for (const CueLine &line : cue.lines)
+            expected += 2 * qint64(line.text.size()) + qint64(line.words.size()) * 64;
+    }
     QByteArray out;
-    out.reserve(int(subtitles.cues.size()) * 160 + 256);
+    out.reserve(int(std::min<qint64>(expected, std::numeric_limits<int>::max() / 2)));
     out += "{\"version\":1,\"canvas\":{\"width\":";
     appendNumber(out, subtitles.canvas.width());
     out += ",\"height\":";
