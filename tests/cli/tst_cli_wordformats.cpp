@@ -2,8 +2,8 @@
 // and the karaoke 字幕.ass by ffmpeg's demuxers, and the karaoke drawn by libass, each checked
 // against the SRT blocks of the same run.
 
-#include "testsupport.h"
 #include "clirun.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -59,9 +59,10 @@ struct Packet
 QVector<Packet> packets(const QString &ffprobe, const QString &file, QString *error)
 {
     QProcess process;
-    process.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                            QStringLiteral("packet=pts_time,duration_time,size"), QStringLiteral("-of"),
-                            QStringLiteral("csv=p=0"), file});
+    process.start(ffprobe,
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                   QStringLiteral("packet=pts_time,duration_time,size"), QStringLiteral("-of"),
+                   QStringLiteral("csv=p=0"), file});
     QVector<Packet> read;
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *error = QString::fromUtf8(process.readAllStandardError());
@@ -71,7 +72,8 @@ QVector<Packet> packets(const QString &ffprobe, const QString &file, QString *er
         const QList<QByteArray> fields = line.trimmed().split(',');
         if (fields.size() < 3 || fields[0].isEmpty())
             continue;
-        read.append({std::llround(fields[0].toDouble() * 1000), std::llround(fields[1].toDouble() * 1000), fields[2].toInt()});
+        read.append(
+            {std::llround(fields[0].toDouble() * 1000), std::llround(fields[1].toDouble() * 1000), fields[2].toInt()});
     }
     return read;
 }
@@ -113,8 +115,8 @@ void CliWordFormatsTest::realDraftsReadBack_data()
     QTest::addColumn<QString>("draft");
     QTest::addColumn<QStringList>("options");
 
-    const QStringList skipped{QStringLiteral("encrypted-draft"), QStringLiteral("jy560-notext"),
-                              QStringLiteral("root-jy590-index")};
+    const QStringList skipped {QStringLiteral("encrypted-draft"), QStringLiteral("jy560-notext"),
+                               QStringLiteral("root-jy590-index")};
     if (realDraftsFolder().isEmpty()) {
         QTest::newRow("no real drafts") << QString() << QStringList();
         return;
@@ -124,8 +126,8 @@ void CliWordFormatsTest::realDraftsReadBack_data()
             QTest::newRow(qPrintable(draft)) << draft << QStringList();
     }
     QTest::newRow("bilingual cues, shifted") << QStringLiteral("jy830-subdraft-compound")
-                                             << QStringList{QStringLiteral("--bilingual"), QStringLiteral("1.8,1.9"),
-                                                            QStringLiteral("--offset"), QStringLiteral("1.5")};
+                                             << QStringList {QStringLiteral("--bilingual"), QStringLiteral("1.8,1.9"),
+                                                             QStringLiteral("--offset"), QStringLiteral("1.5")};
 }
 
 // Every cue of the SRT, in each word-timed file: as many, the same first and last times and texts.
@@ -139,11 +141,13 @@ void CliWordFormatsTest::realDraftsReadBack()
     QFETCH(QStringList, options);
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    const CliRun run = runCli(options + QStringList{QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--format"),
-                                                    QStringLiteral("lrc"), QStringLiteral("--format"), QStringLiteral("ass"),
-                                                    QStringLiteral("--karaoke"), QStringLiteral("-o"), out.path(),
-                                                    QDir(m_drafts).filePath(draft)},
-                              out.path());
+    const CliRun run
+        = runCli(options
+                     + QStringList {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--format"),
+                                    QStringLiteral("lrc"), QStringLiteral("--format"), QStringLiteral("ass"),
+                                    QStringLiteral("--karaoke"), QStringLiteral("-o"), out.path(),
+                                    QDir(m_drafts).filePath(draft)},
+                 out.path());
     QCOMPARE(run.exitCode, 0);
     const QVector<SrtCue> srt = srtCues(run.out);
     QVERIFY(!srt.isEmpty());
@@ -153,7 +157,8 @@ void CliWordFormatsTest::realDraftsReadBack()
     QFile jsonFile(QDir(out.path()).filePath(QStringLiteral("字幕.json")));
     QVERIFY(jsonFile.open(QIODevice::ReadOnly));
     QJsonParseError error;
-    const QJsonArray cues = QJsonDocument::fromJson(jsonFile.readAll(), &error).object().value(QStringLiteral("cues")).toArray();
+    const QJsonArray cues
+        = QJsonDocument::fromJson(jsonFile.readAll(), &error).object().value(QStringLiteral("cues")).toArray();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QCOMPARE(cues.size(), srt.size());
     for (const int i : {0, int(srt.size()) - 1}) {
@@ -165,8 +170,10 @@ void CliWordFormatsTest::realDraftsReadBack()
         QString spelt;
         for (const QJsonValue &word : cue.value(QStringLiteral("words")).toArray()) {
             spelt += word.toObject().value(QStringLiteral("text")).toString();
-            QVERIFY(word.toObject().value(QStringLiteral("start_us")).toDouble() >= cue.value(QStringLiteral("start_us")).toDouble());
-            QVERIFY(word.toObject().value(QStringLiteral("end_us")).toDouble() <= cue.value(QStringLiteral("end_us")).toDouble());
+            QVERIFY(word.toObject().value(QStringLiteral("start_us")).toDouble()
+                    >= cue.value(QStringLiteral("start_us")).toDouble());
+            QVERIFY(word.toObject().value(QStringLiteral("end_us")).toDouble()
+                    <= cue.value(QStringLiteral("end_us")).toDouble());
         }
         // A bilingual cue's words run on from the first line to the second, without the break.
         QCOMPARE(spelt.remove(QLatin1Char('\n')), QString(srt[i].text).remove(QLatin1Char('\n')));
@@ -202,11 +209,13 @@ QByteArray CliWordFormatsTest::frameAt(const QString &folder, double seconds, in
 {
     QProcess ffmpeg;
     ffmpeg.setWorkingDirectory(folder); // the file by a bare name: filter arguments have their own escapes
-    ffmpeg.start(m_ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                            QStringLiteral("-i"), QStringLiteral("color=c=black:s=%1x%2:d=3").arg(width).arg(height),
-                            QStringLiteral("-vf"), QStringLiteral("subtitles=字幕.ass"), QStringLiteral("-ss"),
-                            QString::number(seconds), QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-                            QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")});
+    ffmpeg.start(m_ffmpeg,
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                  QStringLiteral("-i"), QStringLiteral("color=c=black:s=%1x%2:d=3").arg(width).arg(height),
+                  QStringLiteral("-vf"), QStringLiteral("subtitles=字幕.ass"), QStringLiteral("-ss"),
+                  QString::number(seconds), QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                  QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                  QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(60'000))
         return QByteArray();
     return ffmpeg.readAllStandardOutput();
@@ -223,8 +232,8 @@ void CliWordFormatsTest::karaokeLightsUp()
         QSKIP("ffmpeg (Debian's ffmpeg package, with libass) is not installed, so no player can draw the file");
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    const CliRun run = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--karaoke"), QStringLiteral("--track"),
-                               QStringLiteral("2"), QStringLiteral("-o"), out.path(),
+    const CliRun run = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--karaoke"),
+                               QStringLiteral("--track"), QStringLiteral("2"), QStringLiteral("-o"), out.path(),
                                QDir(m_drafts).filePath(QStringLiteral("cc380-autocaptions-words"))},
                               out.path());
     QCOMPARE(run.exitCode, 0);

@@ -75,8 +75,9 @@ void WordFormatsTest::jsonReadBack()
     Subtitles subtitles = subtitlesOf({
         {{0, 1'500'000}, {line(hostile, {word(QStringLiteral("引"), 0, 1'500'000)})}},
         {{100 * kMinute, 100 * kMinute + 2'000'001},
-         {line(QStringLiteral("你好"), {word(QStringLiteral("你"), 100 * kMinute, 100 * kMinute + kSecond),
-                                        word(QStringLiteral("好"), 100 * kMinute + kSecond, 100 * kMinute + 2'000'001)},
+         {line(QStringLiteral("你好"),
+               {word(QStringLiteral("你"), 100 * kMinute, 100 * kMinute + kSecond),
+                word(QStringLiteral("好"), 100 * kMinute + kSecond, 100 * kMinute + 2'000'001)},
                1),
           line(QStringLiteral("Hello"), {word(QStringLiteral("Hello"), 100 * kMinute, 100 * kMinute + 2'000'001)}, 0)}},
     });
@@ -88,17 +89,20 @@ void WordFormatsTest::jsonReadBack()
     const QByteArray file = json_file(subtitles);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file, &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + QLatin1Char('\n') + QString::fromUtf8(file)));
+    QVERIFY2(error.error == QJsonParseError::NoError,
+             qPrintable(error.errorString() + QLatin1Char('\n') + QString::fromUtf8(file)));
     const QJsonObject root = document.object();
     QCOMPARE(root.value(QStringLiteral("version")).toInt(), 1);
     QCOMPARE(root.value(QStringLiteral("canvas")).toObject(),
-             (QJsonObject{{QStringLiteral("width"), 1080}, {QStringLiteral("height"), 1920}}));
+             (QJsonObject {{QStringLiteral("width"), 1080}, {QStringLiteral("height"), 1920}}));
     QCOMPARE(root.value(QStringLiteral("fps")).toDouble(), 29.97);
     QCOMPARE(root.value(QStringLiteral("tracks")).toArray(),
-             (QJsonArray{QJsonObject{{QStringLiteral("number"), QStringLiteral("1.8")}, {QStringLiteral("kind"), QStringLiteral("文本")},
-                                     {QStringLiteral("count"), 1}},
-                         QJsonObject{{QStringLiteral("number"), QStringLiteral("2")}, {QStringLiteral("kind"), QStringLiteral("字幕识别")},
-                                     {QStringLiteral("count"), 3}}}));
+             (QJsonArray {QJsonObject {{QStringLiteral("number"), QStringLiteral("1.8")},
+                                       {QStringLiteral("kind"), QStringLiteral("文本")},
+                                       {QStringLiteral("count"), 1}},
+                          QJsonObject {{QStringLiteral("number"), QStringLiteral("2")},
+                                       {QStringLiteral("kind"), QStringLiteral("字幕识别")},
+                                       {QStringLiteral("count"), 3}}}));
 
     const QJsonArray cues = root.value(QStringLiteral("cues")).toArray();
     QCOMPARE(cues.size(), 2);
@@ -123,8 +127,9 @@ void WordFormatsTest::jsonReadBack()
                          .arg(qint64(w.value(QStringLiteral("start_us")).toDouble()) - 100 * kMinute)
                          .arg(qint64(w.value(QStringLiteral("end_us")).toDouble()) - 100 * kMinute));
     }
-    QCOMPARE(words, (QStringList{QStringLiteral("你 0-1000000"), QStringLiteral("好 1000000-2000001"),
-                                 QStringLiteral("Hello 0-2000001")}));
+    QCOMPARE(words,
+             (QStringList {QStringLiteral("你 0-1000000"), QStringLiteral("好 1000000-2000001"),
+                           QStringLiteral("Hello 0-2000001")}));
 }
 
 void WordFormatsTest::lrcLines_data()
@@ -137,25 +142,27 @@ void WordFormatsTest::lrcLines_data()
                         {{3'000'000, 4'000'000}, {line(QStringLiteral("再见"))}}})
         << QByteArray("[00:01.50]你好\n[00:02.00]\n[00:03.00]再见\n[00:04.00]\n");
     // A gap shorter than what LRC writes would put two lines at one time.
-    QTest::newRow("cues that touch as written")
-        << subtitlesOf({{{0, 1'009'999}, {line(QStringLiteral("甲"))}}, {{1'005'000, 2'000'000}, {line(QStringLiteral("乙"))}}})
-        << QByteArray("[00:00.00]甲\n[00:01.00]乙\n[00:02.00]\n");
+    QTest::newRow("cues that touch as written") << subtitlesOf(
+        {{{0, 1'009'999}, {line(QStringLiteral("甲"))}}, {{1'005'000, 2'000'000}, {line(QStringLiteral("乙"))}}})
+                                                << QByteArray("[00:00.00]甲\n[00:01.00]乙\n[00:02.00]\n");
     QTest::newRow("times cut, minutes past 99")
         << subtitlesOf({{{99 * kMinute + 59'999'999, 100 * kMinute + 1'239'999}, {line(QStringLiteral("长"))}}})
         << QByteArray("[99:59.99]长\n[100:01.23]\n");
     QTest::newRow("line breaks become spaces")
         << subtitlesOf({{{0, kSecond}, {line(QStringLiteral("第一行\r\n第二行\n第三行"))}}})
         << QByteArray("[00:00.00]第一行 第二行 第三行\n[00:01.00]\n");
-    QTest::newRow("each word stamped")
-        << subtitlesOf({{{kSecond, 2 * kSecond},
-                         {line(QStringLiteral("你好 ok"),
-                               {word(QStringLiteral("你"), kSecond, 1'300'000), word(QStringLiteral("好 "), 1'300'000, 1'500'000),
-                                word(QStringLiteral("ok"), 1'509'999, 2 * kSecond)})}}})
-        << QByteArray("[00:01.00]<00:01.00>你<00:01.30>好 <00:01.50>ok\n[00:02.00]\n");
+    QTest::newRow("each word stamped") << subtitlesOf(
+        {{{kSecond, 2 * kSecond},
+          {line(QStringLiteral("你好 ok"),
+                {word(QStringLiteral("你"), kSecond, 1'300'000), word(QStringLiteral("好 "), 1'300'000, 1'500'000),
+                 word(QStringLiteral("ok"), 1'509'999, 2 * kSecond)})}}})
+                                       << QByteArray("[00:01.00]<00:01.00>你<00:01.30>好 <00:01.50>ok\n[00:02.00]\n");
     QTest::newRow("a bilingual cue on one line, a word's break too")
-        << subtitlesOf({{{0, kSecond},
-                         {line(QStringLiteral("你\n好"), {word(QStringLiteral("你\n"), 0, 500'000), word(QStringLiteral("好"), 500'000, kSecond)}),
-                          line(QStringLiteral("Hi"), {word(QStringLiteral("Hi"), 0, kSecond)})}}})
+        << subtitlesOf(
+               {{{0, kSecond},
+                 {line(QStringLiteral("你\n好"),
+                       {word(QStringLiteral("你\n"), 0, 500'000), word(QStringLiteral("好"), 500'000, kSecond)}),
+                  line(QStringLiteral("Hi"), {word(QStringLiteral("Hi"), 0, kSecond)})}}})
         << QByteArray("[00:00.00]<00:00.00>你 <00:00.50>好 <00:00.00>Hi\n[00:01.00]\n");
 }
 
@@ -171,31 +178,35 @@ void WordFormatsTest::karaokeSweeps_data()
     QTest::addColumn<Cue>("cue");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("each word until the next")
-        << Cue{{kSecond, 2 * kSecond},
-               {line(QStringLiteral("你好"), {word(QStringLiteral("你"), kSecond, 1'300'000), word(QStringLiteral("好"), 1'300'000, 2 * kSecond)})}}
-        << QStringLiteral("{\\kf30}你{\\kf70}好");
+    QTest::newRow("each word until the next") << Cue {{kSecond, 2 * kSecond},
+                                                      {line(QStringLiteral("你好"),
+                                                            {word(QStringLiteral("你"), kSecond, 1'300'000),
+                                                             word(QStringLiteral("好"), 1'300'000, 2 * kSecond)})}}
+                                              << QStringLiteral("{\\kf30}你{\\kf70}好");
     // Players count the event from its times cut to centiseconds; the sweeps must fill exactly that.
-    QTest::newRow("sums to the event as cut")
-        << Cue{{1'009'999, 2'019'999},
-               {line(QStringLiteral("ab"), {word(QStringLiteral("a"), 1'009'999, 1'309'999), word(QStringLiteral("b"), 1'309'999, 2'019'999)})}}
-        << QStringLiteral("{\\kf30}a{\\kf71}b");
+    QTest::newRow("sums to the event as cut") << Cue {{1'009'999, 2'019'999},
+                                                      {line(QStringLiteral("ab"),
+                                                            {word(QStringLiteral("a"), 1'009'999, 1'309'999),
+                                                             word(QStringLiteral("b"), 1'309'999, 2'019'999)})}}
+                                              << QStringLiteral("{\\kf30}a{\\kf71}b");
     QTest::newRow("words outside the cue held inside")
-        << Cue{{kSecond, 2 * kSecond},
-               {line(QStringLiteral("abc"), {word(QStringLiteral("a"), 0, kSecond), word(QStringLiteral("b"), 500'000, 3 * kSecond),
-                                             word(QStringLiteral("c"), 3 * kSecond, 4 * kSecond)})}}
+        << Cue {{kSecond, 2 * kSecond},
+                {line(QStringLiteral("abc"),
+                      {word(QStringLiteral("a"), 0, kSecond), word(QStringLiteral("b"), 500'000, 3 * kSecond),
+                       word(QStringLiteral("c"), 3 * kSecond, 4 * kSecond)})}}
         << QStringLiteral("{\\kf0}a{\\kf100}b{\\kf0}c");
     QTest::newRow("word texts escaped")
-        << Cue{{0, kSecond}, {line(QStringLiteral("{x}\n"), {word(QStringLiteral("{x}\n"), 0, kSecond)})}}
+        << Cue {{0, kSecond}, {line(QStringLiteral("{x}\n"), {word(QStringLiteral("{x}\n"), 0, kSecond)})}}
         << QStringLiteral("{\\kf100}\\{x\\}\\N");
-    QTest::newRow("a line without words unswept") << Cue{{0, kSecond}, {line(QStringLiteral("字"))}} << QStringLiteral("字");
+    QTest::newRow("a line without words unswept")
+        << Cue {{0, kSecond}, {line(QStringLiteral("字"))}} << QStringLiteral("字");
 }
 
 void WordFormatsTest::karaokeSweeps()
 {
     QFETCH(Cue, cue);
     QFETCH(QString, text);
-    QCOMPARE(assEventTexts(ass_karaoke_file(subtitlesOf({cue}))), QStringList{text});
+    QCOMPARE(assEventTexts(ass_karaoke_file(subtitlesOf({cue}))), QStringList {text});
     // Without karaoke the same cue shows its text plainly.
     QVERIFY(!assEventTexts(ass_file(subtitlesOf({cue}))).first().contains(QLatin1String("\\kf")));
 }
@@ -206,9 +217,11 @@ void WordFormatsTest::karaokeColours()
 {
     TextLook look;
     look.color = 0x80FF40;
-    Subtitles subtitles = subtitlesOf({{{0, kSecond},
-                                        {line(QStringLiteral("你"), {word(QStringLiteral("你"), 0, kSecond)}, 0),
-                                         line(QStringLiteral("Hi"), {word(QStringLiteral("H"), 0, 400'000), word(QStringLiteral("i"), 400'000, kSecond)}, 0)}}});
+    Subtitles subtitles = subtitlesOf(
+        {{{0, kSecond},
+          {line(QStringLiteral("你"), {word(QStringLiteral("你"), 0, kSecond)}, 0),
+           line(QStringLiteral("Hi"),
+                {word(QStringLiteral("H"), 0, 400'000), word(QStringLiteral("i"), 400'000, kSecond)}, 0)}}});
     subtitles.tracks = {{QStringLiteral("1")}};
     subtitles.looks = {look};
     for (CueLine &each : subtitles.cues[0].lines)
@@ -216,7 +229,8 @@ void WordFormatsTest::karaokeColours()
     const QString file = QString::fromUtf8(ass_karaoke_file(subtitles));
     QVERIFY2(file.contains(QStringLiteral("Style: 轨道1,Microsoft YaHei,")), qPrintable(file));
     QVERIFY2(file.contains(QStringLiteral(",&H0040FF80,&H00207F40,")), qPrintable(file));
-    QCOMPARE(assEventTexts(file.toUtf8()), (QStringList{QStringLiteral("{\\kf100}你"), QStringLiteral("{\\kf40}H{\\kf60}i")}));
+    QCOMPARE(assEventTexts(file.toUtf8()),
+             (QStringList {QStringLiteral("{\\kf100}你"), QStringLiteral("{\\kf40}H{\\kf60}i")}));
     QVERIFY(QString::fromUtf8(ass_file(subtitles)).contains(QStringLiteral(",&H0040FF80,&H0040FF80,")));
 }
 
