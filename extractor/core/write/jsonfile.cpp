@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -67,16 +68,19 @@ void appendString(QByteArray &out, const QString &text)
     out.resize(int(o - out.constData()));
 }
 
+// Six numbers a word: std::to_chars, which needs no division per digit.
 void appendNumber(QByteArray &out, qint64 value)
 {
     char digits[24];
-    char *end = digits;
-    if (value < 0) {
-        *end++ = '-';
-        value = -value;
-    }
-    end = write_digits(end, value);
-    out.append(digits, int(end - digits));
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, int(written.ptr - digits));
+}
+
+// A literal without measuring it again on each of millions of calls.
+template <int N>
+void appendLiteral(QByteArray &out, const char (&literal)[N])
+{
+    out.append(literal, N - 1);
 }
 
 void appendTime(QByteArray &out, qint64 time)
@@ -89,34 +93,34 @@ void appendTime(QByteArray &out, qint64 time)
 
 void appendWord(QByteArray &out, const CueWord &word)
 {
-    out += "{\"text\":";
+    appendLiteral(out, "{\"text\":");
     appendString(out, word.text);
-    out += ",\"start_us\":";
+    appendLiteral(out, ",\"start_us\":");
     appendNumber(out, word.time.start);
-    out += ",\"end_us\":";
+    appendLiteral(out, ",\"end_us\":");
     appendNumber(out, word.time.end);
     out += '}';
 }
 
 void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
 {
-    out += "{\"start_us\":";
+    appendLiteral(out, "{\"start_us\":");
     appendNumber(out, cue.time.start);
-    out += ",\"end_us\":";
+    appendLiteral(out, ",\"end_us\":");
     appendNumber(out, cue.time.end);
-    out += ",\"start\":";
+    appendLiteral(out, ",\"start\":");
     appendTime(out, cue.time.start);
-    out += ",\"end\":";
+    appendLiteral(out, ",\"end\":");
     appendTime(out, cue.time.end);
-    out += ",\"track\":";
+    appendLiteral(out, ",\"track\":");
     const int track = cue.lines.front().track;
     if (track >= 0 && size_t(track) < subtitles.tracks.size())
         appendString(out, subtitles.tracks[size_t(track)].number);
     else
-        out += "null";
-    out += ",\"text\":";
+        appendLiteral(out, "null");
+    appendLiteral(out, ",\"text\":");
     appendString(out, cue.lines.size() == 1 ? cue.lines.front().text : cue.text());
-    out += ",\"words\":[";
+    appendLiteral(out, ",\"words\":[");
     bool first = true;
     for (const CueLine &line : cue.lines) {
         for (const CueWord &word : line.words) {
@@ -126,7 +130,7 @@ void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
             appendWord(out, word);
         }
     }
-    out += "]}";
+    appendLiteral(out, "]}");
 }
 
 } // namespace
@@ -142,30 +146,34 @@ QByteArray json_file(const Subtitles &subtitles)
     }
     QByteArray out;
     out.reserve(int(std::min<qint64>(expected, std::numeric_limits<int>::max() / 2)));
-    out += "{\"version\":1,\"canvas\":{\"width\":";
+    appendLiteral(out, "{\"version\":1,\"canvas\":{\"width\":");
     appendNumber(out, subtitles.canvas.width());
-    out += ",\"height\":";
+    appendLiteral(out, ",\"height\":");
     appendNumber(out, subtitles.canvas.height());
-    out += "},\"fps\":";
+    appendLiteral(out, "},\"fps\":");
     // JSON has no NaN or infinity; the readers give the editor's default rather than those.
     out += std::isfinite(subtitles.fps) ? QByteArray::number(subtitles.fps, 'g', QLocale::FloatingPointShortest)
                                         : QByteArray("null");
-    out += ",\"tracks\":[";
+    appendLiteral(out, ",\"tracks\":[");
     for (size_t i = 0; i < subtitles.tracks.size(); ++i) {
         const TextTrack &track = subtitles.tracks[i];
-        out += i == 0 ? "{\"number\":" : ",{\"number\":";
+        if (i > 0)
+            out += ',';
+        appendLiteral(out, "{\"number\":");
         appendString(out, track.number);
-        out += ",\"kind\":";
+        appendLiteral(out, ",\"kind\":");
         appendString(out, track.kind());
-        out += ",\"count\":";
+        appendLiteral(out, ",\"count\":");
         appendNumber(out, track.count());
         out += '}';
     }
-    out += "],\"cues\":[";
+    appendLiteral(out, "],\"cues\":[");
     for (size_t i = 0; i < subtitles.cues.size(); ++i) {
-        out += i == 0 ? "\n" : ",\n";
+        if (i > 0)
+            out += ',';
+        out += '\n';
         appendCue(out, subtitles, subtitles.cues[i]);
     }
-    out += "\n]}\n";
+    appendLiteral(out, "\n]}\n");
     return out;
 }
