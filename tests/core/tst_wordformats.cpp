@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(Subtitles)
 Q_DECLARE_METATYPE(Cue)
 
@@ -60,6 +62,8 @@ class WordFormatsTest : public QObject
 
 private slots:
     void jsonReadBack();
+    void jsonNumbers_data();
+    void jsonNumbers();
     void lrcLines_data();
     void lrcLines();
     void karaokeSweeps_data();
@@ -71,7 +75,8 @@ private slots:
 // bilingual cue whose two lines bring their own words, parsed by Qt's own JSON reader.
 void WordFormatsTest::jsonReadBack()
 {
-    const QString hostile = QStringLiteral("引号\"反斜杠\\ 控制\x01\x1f 制表\t换行\n表情😀 </script>");
+    const QString hostile = QStringLiteral("引号\"反斜杠\\ 控制\x01\x1f 制表\t换行\n表情😀 </script>")
+        + QString(3000, QChar(0x01)); // escaped six times its length, past any size guessed ahead
     Subtitles subtitles = subtitlesOf({
         {{0, 1'500'000}, {line(hostile, {word(QStringLiteral("引"), 0, 1'500'000)})}},
         {{100 * kMinute, 100 * kMinute + 2'000'001},
@@ -130,6 +135,30 @@ void WordFormatsTest::jsonReadBack()
     QCOMPARE(words,
              (QStringList {QStringLiteral("你 0-1000000"), QStringLiteral("好 1000000-2000001"),
                            QStringLiteral("Hello 0-2000001")}));
+}
+
+void WordFormatsTest::jsonNumbers_data()
+{
+    QTest::addColumn<qint64>("time");
+
+    // Each length of the writer's blocks of digits, and their edges.
+    for (const qint64 time :
+         {qint64(0), qint64(7), qint64(10), qint64(99), qint64(100), qint64(1'000), qint64(99'999'999),
+          qint64(100'000'000), qint64(100'000'007), qint64(43'200'000'000), qint64(9'999'999'999'999'999),
+          qint64(10'000'000'000'000'000), std::numeric_limits<qint64>::max(), qint64(-1), qint64(-123'456'789'012),
+          std::numeric_limits<qint64>::min()})
+        QTest::newRow(qPrintable(QString::number(time))) << time;
+}
+
+// Times are written whole, as Qt writes the number; a double would round those past 2^53.
+void WordFormatsTest::jsonNumbers()
+{
+    QFETCH(qint64, time);
+    const QByteArray file = json_file(
+        subtitlesOf({{{0, kSecond}, {line(QStringLiteral("字"), {word(QStringLiteral("字"), time, time)})}}}));
+    QVERIFY2(file.contains("{\"text\":\"字\",\"start_us\":" + QByteArray::number(time)
+                           + ",\"end_us\":" + QByteArray::number(time) + "}"),
+             file.constData());
 }
 
 void WordFormatsTest::lrcLines_data()

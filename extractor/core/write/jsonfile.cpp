@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // Written by hand rather than through QJsonDocument: the benchmark's hundred thousand cues with
@@ -14,17 +14,63 @@
 
 namespace {
 
+// The file as it is written: a buffer sized once for the whole file, written through a pointer, so
+// that the benchmark's two million words cost no bookkeeping of QByteArray's per piece.
+class JsonOut
+{
+public:
+    explicit JsonOut(qint64 expected) { grow(expected); }
+
+    // Room for `n` more bytes, written from the pointer returned; advance() past what was written.
+    char *room(qint64 n)
+    {
+        if (m_end - m_at < n)
+            grow(n);
+        return m_at;
+    }
+    void advance(char *to) { m_at = to; }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_at;
+    }
+    void put(const char *bytes, qint64 n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        m_at += n;
+    }
+    QByteArray finish()
+    {
+        m_bytes.resize(int(m_at - m_bytes.constData()));
+        return std::move(m_bytes);
+    }
+
+private:
+    void grow(qint64 n)
+    {
+        const qint64 used = m_at ? m_at - m_bytes.constData() : 0;
+        const qint64 size = std::max<qint64>(2 * qint64(m_bytes.size()), used + n);
+        if (size > std::numeric_limits<int>::max() - 64)
+            qBadAlloc(); // a QByteArray holds no more; no draft comes near
+        m_bytes.resize(int(size));
+        m_at = m_bytes.data() + used;
+        m_end = m_bytes.data() + m_bytes.size();
+    }
+
+    QByteArray m_bytes;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
+};
+
 // The text as a JSON string, encoded straight into `out`: two million words of the benchmark
 // would otherwise each make a UTF-8 copy of their own first. A lone surrogate becomes U+FFFD, as
 // QString::toUtf8() makes it.
-void appendString(QByteArray &out, const QString &text)
+void appendString(JsonOut &out, const QString &text)
 {
     static const char kHex[] = "0123456789abcdef";
     const int size = text.size();
     const QChar *chars = text.constData();
-    const int before = out.size();
-    out.resize(before + 2 + size * 6); // the most any UTF-16 unit takes: "\u001f"
-    char *o = out.data() + before;
+    char *o = out.room(2 + qint64(size) * 6); // the most any UTF-16 unit takes: "\u001f"
     *o++ = '"';
     for (int i = 0; i < size; ++i) {
         const char16_t c = chars[i].unicode();
@@ -65,33 +111,84 @@ void appendString(QByteArray &out, const QString &text)
         }
     }
     *o++ = '"';
-    out.resize(int(o - out.constData()));
+    out.advance(o);
 }
 
-// Six numbers a word: std::to_chars, which needs no division per digit.
-void appendNumber(QByteArray &out, qint64 value)
+// Two decimal digits at a time, for numbers of up to eight digits.
+const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                      "8081828384858687888990919293949596979899";
+
+// `value` in exactly eight digits, leading zeros kept.
+char *writeEight(char *out, quint32 value)
 {
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, int(written.ptr - digits));
+    for (int i = 6; i >= 0; i -= 2) {
+        std::memcpy(out + i, kPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    return out + 8;
+}
+
+// `value` in as few digits as it takes.
+char *writeShort(char *out, quint32 value)
+{
+    char digits[10];
+    char *start = digits + 10;
+    while (value >= 100) {
+        start -= 2;
+        std::memcpy(start, kPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        start -= 2;
+        std::memcpy(start, kPairs + 2 * value, 2);
+    } else {
+        *--start = char('0' + value);
+    }
+    const size_t length = size_t(digits + 10 - start);
+    std::memcpy(out, start, length);
+    return out + length;
+}
+
+// Six numbers a word, of eleven digits on a long timeline: in blocks of eight, two digits at a time,
+// without a 64-bit division per digit.
+void appendNumber(JsonOut &out, qint64 value)
+{
+    char *o = out.room(24);
+    quint64 magnitude = quint64(value);
+    if (value < 0) {
+        *o++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    if (magnitude >= 10'000'000'000'000'000) {
+        o = writeShort(o, quint32(magnitude / 10'000'000'000'000'000));
+        o = writeEight(o, quint32(magnitude / 100'000'000 % 100'000'000));
+        o = writeEight(o, quint32(magnitude % 100'000'000));
+    } else if (magnitude >= 100'000'000) {
+        o = writeShort(o, quint32(magnitude / 100'000'000));
+        o = writeEight(o, quint32(magnitude % 100'000'000));
+    } else {
+        o = writeShort(o, quint32(magnitude));
+    }
+    out.advance(o);
 }
 
 // A literal without measuring it again on each of millions of calls.
-template <int N>
-void appendLiteral(QByteArray &out, const char (&literal)[N])
+template<int N> void appendLiteral(JsonOut &out, const char (&literal)[N])
 {
-    out.append(literal, N - 1);
+    out.put(literal, N - 1);
 }
 
-void appendTime(QByteArray &out, qint64 time)
+void appendTime(JsonOut &out, qint64 time)
 {
-    char text[kTimeLineCapacity];
-    out += '"';
-    out.append(text, int(write_timestamp(text, time, ',') - text));
-    out += '"';
+    char *text = out.room(kTimeLineCapacity + 2);
+    *text = '"';
+    char *end = write_timestamp(text + 1, time, ',');
+    *end = '"';
+    out.advance(end + 1);
 }
 
-void appendWord(QByteArray &out, const CueWord &word)
+void appendWord(JsonOut &out, const CueWord &word)
 {
     appendLiteral(out, "{\"text\":");
     appendString(out, word.text);
@@ -99,10 +196,10 @@ void appendWord(QByteArray &out, const CueWord &word)
     appendNumber(out, word.time.start);
     appendLiteral(out, ",\"end_us\":");
     appendNumber(out, word.time.end);
-    out += '}';
+    out.put('}');
 }
 
-void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
+void appendCue(JsonOut &out, const Subtitles &subtitles, const Cue &cue)
 {
     appendLiteral(out, "{\"start_us\":");
     appendNumber(out, cue.time.start);
@@ -125,7 +222,7 @@ void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
     for (const CueLine &line : cue.lines) {
         for (const CueWord &word : line.words) {
             if (!first)
-                out += ',';
+                out.put(',');
             first = false;
             appendWord(out, word);
         }
@@ -137,43 +234,44 @@ void appendCue(QByteArray &out, const Subtitles &subtitles, const Cue &cue)
 
 QByteArray json_file(const Subtitles &subtitles)
 {
-    // Room for the whole file at once: growing a buffer of a hundred megabytes copies it each time.
+    // Room for the whole file at once: growing a buffer of a hundred megabytes copies it.
     qint64 expected = 256;
     for (const Cue &cue : subtitles.cues) {
         expected += 160;
         for (const CueLine &line : cue.lines)
             expected += 2 * qint64(line.text.size()) + qint64(line.words.size()) * 64;
     }
-    QByteArray out;
-    out.reserve(int(std::min<qint64>(expected, std::numeric_limits<int>::max() / 2)));
+    JsonOut out(expected);
     appendLiteral(out, "{\"version\":1,\"canvas\":{\"width\":");
     appendNumber(out, subtitles.canvas.width());
     appendLiteral(out, ",\"height\":");
     appendNumber(out, subtitles.canvas.height());
     appendLiteral(out, "},\"fps\":");
     // JSON has no NaN or infinity; the readers give the editor's default rather than those.
-    out += std::isfinite(subtitles.fps) ? QByteArray::number(subtitles.fps, 'g', QLocale::FloatingPointShortest)
-                                        : QByteArray("null");
+    const QByteArray fps = std::isfinite(subtitles.fps)
+        ? QByteArray::number(subtitles.fps, 'g', QLocale::FloatingPointShortest)
+        : QByteArray("null");
+    out.put(fps.constData(), fps.size());
     appendLiteral(out, ",\"tracks\":[");
     for (size_t i = 0; i < subtitles.tracks.size(); ++i) {
         const TextTrack &track = subtitles.tracks[i];
         if (i > 0)
-            out += ',';
+            out.put(',');
         appendLiteral(out, "{\"number\":");
         appendString(out, track.number);
         appendLiteral(out, ",\"kind\":");
         appendString(out, track.kind());
         appendLiteral(out, ",\"count\":");
         appendNumber(out, track.count());
-        out += '}';
+        out.put('}');
     }
     appendLiteral(out, "],\"cues\":[");
     for (size_t i = 0; i < subtitles.cues.size(); ++i) {
         if (i > 0)
-            out += ',';
-        out += '\n';
+            out.put(',');
+        out.put('\n');
         appendCue(out, subtitles, subtitles.cues[i]);
     }
     appendLiteral(out, "\n]}\n");
-    return out;
+    return out.finish();
 }
