@@ -10,7 +10,7 @@
 #include <limits>
 
 // Written by hand rather than through QJsonDocument: the benchmark's hundred thousand cues with
-// their words would build a tree of a million values first, and the file is written in one pass.
+// their words would build a tree of millions of values first; this writes the file in one pass.
 
 namespace {
 
