@@ -27,11 +27,12 @@ const QString kOffsetClip = QStringLiteral("offset-clip");
 const QString kStripEndPunctuation = QStringLiteral("strip-end-punctuation");
 const QString kMergeDuplicates = QStringLiteral("merge-duplicates");
 const QString kCheck = QStringLiteral("check");
+const QString kKaraoke = QStringLiteral("karaoke");
 
 // The options that only shape an export's files.
 const QStringList kExportOptions{kOutputDir, kCompat, kFormat,       kBom,       kCrlf,
                                  kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation,
-                                 kMergeDuplicates, kCheck};
+                                 kMergeDuplicates, kCheck, kKaraoke};
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -51,6 +52,7 @@ ChoiceTexts choiceTexts(const QCommandLineParser &parser)
     texts.mergeDuplicates = parser.isSet(kMergeDuplicates);
     texts.check = parser.isSet(kCheck);
     texts.checkProfile = parser.value(kCheck);
+    texts.karaoke = parser.isSet(kKaraoke);
     texts.bom = parser.isSet(kBom);
     texts.crlf = parser.isSet(kCrlf);
     return texts;
@@ -187,6 +189,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kStripEndPunctuation, QString()},
         {kMergeDuplicates, QString()},
         {kCheck, QString(), QStringLiteral("检查标准")},
+        {kKaraoke, QString()},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
     };

@@ -9,6 +9,7 @@
 #include "subtitleedits.h"
 #include "subtitleformats.h"
 #include "subtitletime.h"
+#include "wordtiming.h"
 
 #include <QDir>
 
@@ -43,6 +44,7 @@ DraftReading readingFor(const ExportChoices &choices)
     for (const TrackPair &pair : choices.bilingual)
         reading.links.needed << pair.first << pair.second;
     reading.links.looks = choices.styled();
+    reading.links.words = choices.timesWords();
     return reading;
 }
 
@@ -102,7 +104,7 @@ std::vector<TextFile> filesOf(const Subtitles &subtitles, const ExportChoices &c
     std::vector<TextFile> files;
     if (!choices.splitTracks) {
         for (const SubtitleFormat *format : formats)
-            files.push_back({path(format->file()), format->write(subtitles)});
+            files.push_back({path(format->file()), choices.writerOf(*format)(subtitles)});
         return files;
     }
     for (size_t track = 0; track < subtitles.tracks.size(); ++track) {
@@ -110,7 +112,7 @@ std::vector<TextFile> filesOf(const Subtitles &subtitles, const ExportChoices &c
         if (one.cues.empty())
             continue;
         for (const SubtitleFormat *format : formats)
-            files.push_back({path(format->fileOfTrack(subtitles.tracks[track].number)), format->write(one)});
+            files.push_back({path(format->fileOfTrack(subtitles.tracks[track].number)), choices.writerOf(*format)(one)});
     }
     return files;
 }
@@ -144,8 +146,8 @@ QString passedOver(const TimelineFile &timeline)
         .arg(shown.join(QStringLiteral("、")), QDir::toNativeSeparators(timeline.path));
 }
 
-// What the user should know of how the draft was read.
-QStringList notesOf(const TimelineFile &timeline, const ReadDraft &draft, const ExportChoices &choices)
+// What the user should know of how the draft was read and its words timed.
+QStringList notesOf(const TimelineFile &timeline, const ReadDraft &draft, const ExportChoices &choices, int spread)
 {
     QStringList notes;
     if (!timeline.encrypted.isEmpty())
@@ -156,6 +158,8 @@ QStringList notesOf(const TimelineFile &timeline, const ReadDraft &draft, const 
         why = choices.whyByTracks();
     if (!why.isEmpty())
         notes.append(QStringLiteral("按字幕与文本素材的关联读取了草稿，因为%1").arg(why));
+    if (spread > 0)
+        notes.append(QStringLiteral("有 %1 条字幕没有可对齐的逐字时间，按字数平均分配了时间").arg(spread));
     return notes;
 }
 
@@ -166,6 +170,9 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     const TimelineFile timeline = timeline_file_at(path);
     ReadDraft draft = read(timeline, choices);
     edit(draft.subtitles, choices);
+    // After the edits, so that the words spell the texts as written and lie inside their cues'
+    // final times; only for files that show them, since timing costs a pass over every text.
+    const int spread = choices.timesWords() ? time_words(draft.subtitles) : 0;
     const std::vector<TextFile> files = filesOf(draft.subtitles, choices, outputDir);
     write_text_files(files, choices.style);
 
@@ -174,7 +181,7 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     for (const TextFile &file : files)
         result.files.append(file.path);
     result.readByLinks = draft.readByLinks;
-    result.notes = notesOf(timeline, draft, choices);
+    result.notes = notesOf(timeline, draft, choices, spread);
     result.passedOver = passedOver(timeline);
     result.noSubtitles = emptyWarning(draft.subtitles, files.size());
     if (choices.check) {

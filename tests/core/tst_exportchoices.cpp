@@ -20,6 +20,8 @@ private slots:
     void accepted();
     void readBack();
     void described();
+    void wordsTimed_data();
+    void wordsTimed();
 };
 
 void ExportChoicesTest::refused_data()
@@ -34,7 +36,7 @@ void ExportChoicesTest::refused_data()
         return texts;
     };
     QTest::newRow("unknown format") << with([](ChoiceTexts &t) { t.formats = QStringList{QStringLiteral("srt"), QStringLiteral("docx")}; })
-                                    << ChoiceField::Formats << QStringLiteral("不支持的格式“docx”：格式只能是 txt、srt、vtt 或 ass");
+                                    << ChoiceField::Formats << QStringLiteral("不支持的格式“docx”：格式只能是 txt、srt、vtt、ass、json 或 lrc");
     QTest::newRow("a track that is no number") << with([](ChoiceTexts &t) { t.tracks = QStringList{QStringLiteral("英文")}; })
                                                << ChoiceField::Tracks
                                                << QStringLiteral("“英文”不是轨道编号：请写轨道列表中的编号，例如 2 或 1.8");
@@ -65,11 +67,14 @@ void ExportChoicesTest::refused_data()
     QTest::newRow("cutting without an offset") << with([](ChoiceTexts &t) { t.offsetClip = true; })
                                                << ChoiceField::OffsetClip
                                                << QStringLiteral("截掉视频开头之前的部分只能与时间偏移一起使用");
+    // The window's own files have no karaoke form either; the fault is mended among the formats.
+    QTest::newRow("karaoke without ASS") << with([](ChoiceTexts &t) { t.karaoke = true; }) << ChoiceField::Formats
+                                         << QStringLiteral("逐字卡拉OK效果只能写在“字幕.ass”中：请同时选择这个格式");
     // The first refusal in the order of the fields is the one told.
     QTest::newRow("two faults, the format first") << with([](ChoiceTexts &t) {
         t.formats = QStringList{QStringLiteral("doc")};
         t.offset = QStringLiteral("x");
-    }) << ChoiceField::Formats << QStringLiteral("不支持的格式“doc”：格式只能是 txt、srt、vtt 或 ass");
+    }) << ChoiceField::Formats << QStringLiteral("不支持的格式“doc”：格式只能是 txt、srt、vtt、ass、json 或 lrc");
 }
 
 void ExportChoicesTest::refused()
@@ -136,9 +141,46 @@ void ExportChoicesTest::described()
     texts.formats = QStringList{QStringLiteral("srt"), QStringLiteral("ass")};
     texts.tracks = QStringList{QStringLiteral("2"), QStringLiteral("3")};
     texts.offset = QStringLiteral("1.5");
+    texts.karaoke = true;
     texts.crlf = true;
-    QCOMPARE(describe_choices(check_choices(texts).choices),
-             QStringLiteral("导出选项：写出 字幕.srt、字幕.ass；只导出轨道 2、3；时间偏移 +1.5 秒；CR LF 换行"));
+    const CheckedChoices checked = check_choices(texts);
+    QVERIFY(!checked.problem);
+    QCOMPARE(describe_choices(checked.choices),
+             QStringLiteral("导出选项：写出 字幕.srt、字幕.ass；只导出轨道 2、3；时间偏移 +1.5 秒；逐字卡拉OK；CR LF 换行"));
+    QVERIFY(texts_of(checked.choices).karaoke);
+}
+
+void ExportChoicesTest::wordsTimed_data()
+{
+    QTest::addColumn<QStringList>("formats");
+    QTest::addColumn<bool>("karaoke");
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<bool>("karaokeAss");
+
+    QTest::newRow("the window's files") << QStringList() << false << false << false;
+    QTest::newRow("json") << QStringList{QStringLiteral("json")} << false << true << false;
+    QTest::newRow("lrc") << QStringList{QStringLiteral("srt"), QStringLiteral("lrc")} << false << true << false;
+    QTest::newRow("ass") << QStringList{QStringLiteral("ass")} << false << false << false;
+    QTest::newRow("ass with karaoke") << QStringList{QStringLiteral("ass"), QStringLiteral("srt")} << true << true << true;
+}
+
+// Words are timed only for files that show them, and karaoke changes the ASS writer alone.
+void ExportChoicesTest::wordsTimed()
+{
+    QFETCH(QStringList, formats);
+    QFETCH(bool, karaoke);
+    QFETCH(bool, timed);
+    QFETCH(bool, karaokeAss);
+    ChoiceTexts texts;
+    texts.formats = formats;
+    texts.karaoke = karaoke;
+    const CheckedChoices checked = check_choices(texts);
+    QVERIFY(!checked.problem);
+    QCOMPARE(checked.choices.timesWords(), timed);
+    const SubtitleFormat &ass = *subtitle_format_named(QStringLiteral("ass"));
+    QCOMPARE(checked.choices.writerOf(ass) == ass.writeKaraoke, karaokeAss);
+    const SubtitleFormat &srt = *subtitle_format_named(QStringLiteral("srt"));
+    QVERIFY(checked.choices.writerOf(srt) == srt.write);
 }
 
 QTEST_GUILESS_MAIN(ExportChoicesTest)

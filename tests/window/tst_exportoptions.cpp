@@ -438,8 +438,8 @@ void ExportOptionsTest::keyboardReachesEveryField()
     }
     // The radio buttons are one stop, the arrow keys move between them.
     QCOMPARE(reached,
-             words("format_txt format_srt format_vtt format_ass byPosition tracks firstOfPair secondOfPair "
-                   "splitTracks offset offsetClip stripEndPunctuation mergeDuplicates check bom crlf "));
+             words("format_txt format_srt format_vtt format_ass format_json format_lrc byPosition tracks firstOfPair "
+                   "secondOfPair splitTracks offset offsetClip stripEndPunctuation mergeDuplicates check bom crlf "));
     QCOMPARE(qobject_cast<QPushButton *>(QApplication::focusWidget())->text(), QStringLiteral("确定"));
 
     // Every choice by keys alone: Space ticks, the arrows pick, Return accepts.

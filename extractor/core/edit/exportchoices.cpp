@@ -109,11 +109,29 @@ std::optional<ChoiceProblem> chooseOffset(const ChoiceTexts &texts, ExportChoice
     return std::nullopt;
 }
 
+std::optional<ChoiceProblem> chooseKaraoke(bool karaoke, ExportChoices &choices)
+{
+    choices.karaoke = karaoke;
+    if (!karaoke)
+        return std::nullopt;
+    QStringList files;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (!format.writeKaraoke)
+            continue;
+        if (choices.formats.contains(format.name))
+            return std::nullopt;
+        files.append(QStringLiteral("“%1”").arg(format.file()));
+    }
+    return ChoiceProblem{ChoiceField::Formats,
+                         QStringLiteral("逐字卡拉OK效果只能写在%1中：请同时选择这个格式").arg(files.join(QStringLiteral("、")))};
+}
+
 } // namespace
 
 bool ExportChoices::byTracks() const
 {
-    return !tracks.isEmpty() || splitTracks || !bilingual.empty() || styled();
+    // Only the links know a caption's spoken words, which time the words of the formats that show them.
+    return !tracks.isEmpty() || splitTracks || !bilingual.empty() || styled() || timesWords();
 }
 
 QString ExportChoices::whyByTracks() const
@@ -125,6 +143,12 @@ QString ExportChoices::whyByTracks() const
     }
     if (!files.isEmpty())
         return QStringLiteral("%1 要用每条文字轨道的样式").arg(files.join(QStringLiteral("、")));
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (formats.contains(format.name) && (format.timesWords || (karaoke && format.writeKaraoke)))
+            files.append(format.file());
+    }
+    if (!files.isEmpty())
+        return QStringLiteral("%1 要用字幕识别的逐字时间").arg(files.join(QStringLiteral("、")));
     if (!tracks.isEmpty())
         return QStringLiteral("选了要导出的轨道");
     if (!bilingual.empty())
@@ -142,6 +166,21 @@ bool ExportChoices::styled() const
             return true;
     }
     return false;
+}
+
+bool ExportChoices::timesWords() const
+{
+    for (const QString &name : formats) {
+        const SubtitleFormat *format = subtitle_format_named(name);
+        if (format && (format->timesWords || (karaoke && format->writeKaraoke)))
+            return true;
+    }
+    return false;
+}
+
+SubtitleWriter ExportChoices::writerOf(const SubtitleFormat &format) const
+{
+    return karaoke && format.writeKaraoke ? format.writeKaraoke : format.write;
 }
 
 bool ExportChoices::isDefault() const
@@ -180,6 +219,8 @@ CheckedChoices check_choices(const ChoiceTexts &texts)
         else
             choices.check = name.isEmpty() ? QString() : check_profile_named(name)->name;
     }
+    if (!checked.problem)
+        checked.problem = chooseKaraoke(texts.karaoke, choices);
     return checked;
 }
 
@@ -199,6 +240,7 @@ ChoiceTexts texts_of(const ExportChoices &choices)
     texts.mergeDuplicates = choices.mergeDuplicates;
     texts.check = choices.check.has_value();
     texts.checkProfile = choices.check.value_or(QString());
+    texts.karaoke = choices.karaoke;
     texts.bom = choices.style.byteOrderMark;
     texts.crlf = choices.style.crlf;
     return texts;
@@ -235,6 +277,8 @@ QString describe_choices(const ExportChoices &choices)
         parts.append(QStringLiteral("合并完全相同的字幕"));
     if (choices.check)
         parts.append(choices.check->isEmpty() ? QStringLiteral("检查字幕") : QStringLiteral("按 %1 检查字幕").arg(*choices.check));
+    if (choices.karaoke)
+        parts.append(QStringLiteral("逐字卡拉OK"));
     if (choices.style.byteOrderMark)
         parts.append(QStringLiteral("带 BOM"));
     if (choices.style.crlf)

@@ -43,6 +43,8 @@ struct ExportChoices
     // Check the subtitles as written against a profile (check_profile_named()); an empty name
     // takes the profile their text asks for. None: no check.
     std::optional<QString> check;
+    // Words lit as they are spoken, in the chosen formats that have such a form (ASS).
+    bool karaoke = false;
 
     TextFileStyle style;
 
@@ -53,6 +55,10 @@ struct ExportChoices
     QString whyByTracks() const;
     // Whether a chosen format shows the draft's looks.
     bool styled() const;
+    // Whether a chosen file shows the lines' words (CueLine::words), so that they must be timed.
+    bool timesWords() const;
+    // The writer of a chosen format: its karaoke form when karaoke is chosen and it has one.
+    SubtitleWriter writerOf(const SubtitleFormat &format) const;
     // Whether these are the window's own choices, which write what the window always wrote.
     bool isDefault() const;
 };
@@ -73,6 +79,7 @@ struct ChoiceTexts
     bool mergeDuplicates = false;
     bool check = false;
     QString checkProfile; // "zh", "en", "shorts"; empty: the one the text asks for
+    bool karaoke = false;
     bool bom = false;
     bool crlf = false;
 };
@@ -94,7 +101,8 @@ struct CheckedChoices
 
 // `texts` turned into choices, or the first reason they cannot be: an unknown format, a track
 // number that is none, a pair that is not two different tracks or lies outside the chosen ones,
-// an offset that is not a time, cutting before 0 without an offset.
+// an offset that is not a time, cutting before 0 without an offset, karaoke without a format that
+// has it (refused as a problem of the formats, which is where it is mended).
 CheckedChoices check_choices(const ChoiceTexts &texts);
 
 // The texts that give `choices` back through check_choices().

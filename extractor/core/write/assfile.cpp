@@ -30,8 +30,14 @@ QString number(double value)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
+// Half brightness: the words still to be sung stay readable in their own hue.
+quint32 dimmed(quint32 rgb)
+{
+    return (rgb >> 1) & 0x7F7F7F;
+}
+
 // A style line for `look`, without its name: everything but the place.
-QString styleFields(const TextLook &look, QSize canvas)
+QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
 {
     const double fontSize = editor_size_in_pixels(look.size, canvas) * look.scaleY;
     const double outline = look.border ? look.borderWidth * fontSize : 0;
@@ -41,7 +47,7 @@ QString styleFields(const TextLook &look, QSize canvas)
         look.font.isEmpty() ? kDefaultFont : QString(look.font).remove(QLatin1Char(',')), // Fontname
         number(fontSize),
         primary, // PrimaryColour
-        primary, // SecondaryColour: karaoke only
+        karaoke ? assColor(dimmed(look.color), look.alpha) : primary, // SecondaryColour: not yet sung
         assColor(look.borderColor, look.border ? look.borderAlpha : 0),
         assColor(look.shadowColor, look.shadow ? look.shadowAlpha : 0),
         look.bold ? QStringLiteral("-1") : QStringLiteral("0"),
@@ -99,8 +105,9 @@ QString assText(QStringView text)
 class Styles
 {
 public:
-    explicit Styles(QSize canvas)
+    Styles(QSize canvas, bool karaoke)
         : m_canvas(canvas)
+        , m_karaoke(karaoke)
     {
     }
 
@@ -113,7 +120,7 @@ public:
             return m_lastName;
         m_lastTrack = track;
         m_lastLook = &shown;
-        m_lastName = named(subtitles, track, styleFields(shown, m_canvas));
+        m_lastName = named(subtitles, track, styleFields(shown, m_canvas, m_karaoke));
         return m_lastName;
     }
 
@@ -145,6 +152,7 @@ private:
     }
 
     QSize m_canvas;
+    bool m_karaoke;
     TextLook m_defaultLook;
     int m_lastTrack = -2;
     const TextLook *m_lastLook = nullptr;
@@ -173,18 +181,29 @@ QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &
     return tags + QLatin1Char('}');
 }
 
-} // namespace
-
-double editor_size_in_pixels(double size, QSize canvas)
+// The line's text for an event from `start` to `end`: with karaoke, "{\\kf N}" before each word,
+// each sweep lasting until the next word starts (the last until the event ends), in centiseconds
+// cut as assTime() cuts, so that the sweeps add up to the event's length as players count it.
+QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
 {
-    // Worked out from a bilingual draft whose lines the user stacked edge to edge (README, "The
-    // look in 字幕.ass"): one unit is 1/194 of the canvas's shorter side.
-    return size * std::min(canvas.width(), canvas.height()) / 194.0;
+    if (!karaoke || line.words.empty())
+        return assText(line.text);
+    const qint64 start = time.start / 10'000;
+    const qint64 end = std::max(start, time.end / 10'000);
+    QString text;
+    qint64 lit = start;
+    for (size_t i = 0; i < line.words.size(); ++i) {
+        const qint64 next = i + 1 < line.words.size() ? std::clamp(line.words[i + 1].time.start / 10'000, lit, end) : end;
+        text += QStringLiteral("{\\kf%1}").arg(next - lit);
+        text += assText(line.words[i].text);
+        lit = next;
+    }
+    return text;
 }
 
-QByteArray ass_file(const Subtitles &subtitles)
+QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 {
-    Styles styles(subtitles.canvas);
+    Styles styles(subtitles.canvas, karaoke);
     QString events;
     for (const Cue &cue : subtitles.cues) {
         const QString times = assTime(cue.time.start) + QLatin1Char(',') + assTime(cue.time.end);
@@ -192,18 +211,19 @@ QByteArray ass_file(const Subtitles &subtitles)
         if (cue.lines.size() == 1) {
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
                           .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an5"),
-                               assText(first.text));
+                               eventText(first, cue.time, karaoke));
             continue;
         }
         // A bilingual pair meets at the first line's place: the first above, its partner below,
         // each on its own layer with its own style, so no player can swap or stack them.
         events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an2"), assText(first.text));
+                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an2"),
+                           eventText(first, cue.time, karaoke));
         for (size_t i = 1; i < cue.lines.size(); ++i) {
             const CueLine &partner = cue.lines[i];
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
                           .arg(times, styles.nameOf(subtitles, partner), place(subtitles, first, partner, "an8"),
-                               assText(partner.text));
+                               eventText(partner, cue.time, karaoke));
         }
     }
 
@@ -227,4 +247,23 @@ QByteArray ass_file(const Subtitles &subtitles)
                            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
     file += events;
     return file.toUtf8();
+}
+
+} // namespace
+
+double editor_size_in_pixels(double size, QSize canvas)
+{
+    // Worked out from a bilingual draft whose lines the user stacked edge to edge (README, "The
+    // look in 字幕.ass"): one unit is 1/194 of the canvas's shorter side.
+    return size * std::min(canvas.width(), canvas.height()) / 194.0;
+}
+
+QByteArray ass_file(const Subtitles &subtitles)
+{
+    return assFile(subtitles, false);
+}
+
+QByteArray ass_karaoke_file(const Subtitles &subtitles)
+{
+    return assFile(subtitles, true);
 }

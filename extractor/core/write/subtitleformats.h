@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// A writer: the whole file of the subtitles, UTF-8 with single line feeds.
+using SubtitleWriter = QByteArray (*)(const Subtitles &subtitles);
+
 // One kind of output file. Adding a format is one row of subtitle_formats() and its writer.
 struct SubtitleFormat
 {
@@ -17,7 +20,11 @@ struct SubtitleFormat
     const char *description; // UTF-8, for lists of the formats
     bool windowFile;         // written by default: the window's own two files
     bool showsLooks;         // shows the draft's fonts, colours and places, so needs them read
-    QByteArray (*write)(const Subtitles &subtitles); // the whole file, UTF-8 with single line feeds
+    bool timesWords;         // writes the lines' words (CueLine::words), so needs them timed
+    SubtitleWriter write;
+    // The file with every word lit as it is spoken, from the lines' timed words; null for formats
+    // that have no such form.
+    SubtitleWriter writeKaraoke = nullptr;
 
     QString file() const { return QString::fromUtf8(fileName); }
     // The file of one text track's set, "字幕.2.srt", for exports split by track.
