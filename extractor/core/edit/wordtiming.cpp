@@ -16,33 +16,50 @@ bool isCjk(QChar c)
 }
 
 // The words of `text`, each with the white space after it, so that joined they spell the text: a
-// CJK character is a word of its own, other text splits after spaces.
+// CJK character is a word of its own, other text splits after spaces. Each word is cut from the
+// text once: a draft has a word for every character of its captions.
 QStringList wordsOf(const QString &text)
 {
     QStringList words;
-    QString word;
-    for (const QChar c : text) {
-        if (isCjk(c) && !word.trimmed().isEmpty()) {
-            words.append(word);
-            word.clear();
-        }
-        if (!c.isSpace() && !word.isEmpty() && word.back().isSpace()) {
-            words.append(word);
-            word.clear();
-        }
-        word += c;
-        if (isCjk(c) && !c.isHighSurrogate()) {
-            words.append(word);
-            word.clear();
-        }
+    int start = 0;           // of the word being read
+    bool content = false;    // it holds more than white space
+    bool endsInSpace = false;
+    const auto cut = [&](int end) {
+        words.append(text.mid(start, end - start));
+        start = end;
+        content = false;
+        endsInSpace = false;
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool cjk = isCjk(c);
+        const bool space = c.isSpace();
+        if (cjk && content)
+            cut(i);
+        if (!space && i > start && endsInSpace)
+            cut(i);
+        endsInSpace = space;
+        content = content || !space;
+        if (cjk && !c.isHighSurrogate())
+            cut(i + 1);
     }
-    if (!word.isEmpty()) {
-        if (word.trimmed().isEmpty() && !words.isEmpty())
-            words.back() += word;
+    if (start < text.size()) {
+        // White space at the end belongs to the last word.
+        if (!content && !words.isEmpty())
+            words.back() += text.mid(start);
         else
-            words.append(word);
+            words.append(text.mid(start));
     }
     return words;
+}
+
+// The letters of a word that take time to say: all but its white space, which lies at its ends.
+int spokenLength(const QString &word)
+{
+    int length = 0;
+    for (const QChar c : word)
+        length += c.isSpace() ? 0 : 1;
+    return std::max(1, length);
 }
 
 // `time` shared out over `words` (from `first` up to `end`) by their length without white space.
@@ -50,11 +67,11 @@ void spread(const QStringList &words, int first, int end, SubtitleTiming time, s
 {
     qint64 total = 0;
     for (int i = first; i < end; ++i)
-        total += std::max(1, words[i].trimmed().size());
+        total += spokenLength(words[i]);
     qint64 done = 0;
     for (int i = first; i < end; ++i) {
         const qint64 start = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
-        done += std::max(1, words[i].trimmed().size());
+        done += spokenLength(words[i]);
         const qint64 stop = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
         timed[size_t(i)] = {words[i], {start, stop}};
     }
