@@ -16,9 +16,7 @@ int run_track_list(const CliOptions &options)
         lines += track.number + QLatin1Char('\t') + track.kind + QLatin1Char('\t') + QString::number(track.count)
             + QLatin1Char('\t');
         if (track.firstStart) {
-            char buffer[kTimeLineCapacity];
-            const char *end = write_timestamp(buffer, *track.firstStart);
-            lines += QString::fromLatin1(buffer, int(end - buffer)) + QLatin1Char('\t') + tab_field(track.firstText);
+            lines += timestamp_text(*track.firstStart) + QLatin1Char('\t') + tab_field(track.firstText);
         } else {
             lines += QLatin1Char('\t');
         }

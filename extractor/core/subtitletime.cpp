@@ -71,6 +71,13 @@ char *write_time_line(char *out, qint64 start, qint64 end, char millisecondSepar
     return write_timestamp(out, end, millisecondSeparator);
 }
 
+QString timestamp_text(qint64 time)
+{
+    char buffer[kTimeLineCapacity];
+    const char *end = write_timestamp(buffer, time < 0 ? -time : time);
+    return (time < 0 ? QStringLiteral("-") : QString()) + QString::fromLatin1(buffer, int(end - buffer));
+}
+
 QString get_time(qint64 time_int)
 {
     refuseUnwritable(time_int);

@@ -17,6 +17,10 @@ void refuse_day_or_more(qint64 time_int);
 // `out` and returns the end of what was written.
 char *write_digits(char *out, qint64 value, int width = 1);
 
+// The timestamp of `time` for a message or a list, HH:MM:SS,mmm with a "-" before a negative
+// one; nothing is refused.
+QString timestamp_text(qint64 time);
+
 // Room enough for any time line that write_time_line writes.
 constexpr int kTimeLineCapacity = 64;
 

@@ -1,5 +1,6 @@
 #include "trackpicker.h"
 
+#include "subtitletime.h"
 #include "trackreader.h"
 
 #include <QComboBox>
@@ -14,17 +15,6 @@
 namespace {
 
 enum Column { Number, Kind, Count, FirstStart, FirstText };
-
-// A start as vellora-cli --list-tracks prints it, so that the two lists read alike.
-QString startText(qint64 microseconds)
-{
-    const qint64 milliseconds = microseconds / 1000;
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(milliseconds / 3'600'000, 2, 10, QLatin1Char('0'))
-        .arg(milliseconds / 60'000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(milliseconds / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(milliseconds % 1000, 3, 10, QLatin1Char('0'));
-}
 
 QStringList pairOf(const QString &bilingual)
 {
@@ -175,7 +165,7 @@ void TrackPicker::showTracks()
         item->setText(Kind, track.kind);
         item->setText(Count, QString::number(track.count));
         if (track.firstStart) {
-            item->setText(FirstStart, startText(*track.firstStart));
+            item->setText(FirstStart, timestamp_text(*track.firstStart));
             item->setText(FirstText, track.firstText);
         }
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -1,5 +1,6 @@
 #include "qualitycheck.h"
 
+#include "cuetext.h"
 #include "subtitletime.h"
 
 #include <QHash>
@@ -14,11 +15,11 @@ namespace {
 constexpr qint64 kShortest = 833'333;  // 5/6 s: shorter cannot be read
 constexpr qint64 kLongest = 7'000'000; // longer stays after it is read
 
+// Chinese text for the profile: CJK characters and the full-width punctuation written with them.
 bool isCjk(QChar c)
 {
     const ushort u = c.unicode();
-    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0x3040 && u <= 0x30FF)
-        || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F);
+    return is_cjk(c) || (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F);
 }
 
 // Characters as readers count them: whole characters (an emoji is two UTF-16 units), no line breaks.
@@ -31,13 +32,6 @@ int charactersIn(const QString &text)
         ++count;
     }
     return count;
-}
-
-QString shownTime(qint64 time)
-{
-    char buffer[kTimeLineCapacity];
-    const char *end = write_timestamp(buffer, std::max<qint64>(time, 0));
-    return QString::fromLatin1(buffer, int(end - buffer));
 }
 
 QString figure(double value)
@@ -97,7 +91,7 @@ QStringList check_subtitles(const Subtitles &subtitles, const CheckProfile &prof
         const QString track = trackOf(cues[i]);
         findings.append(QStringLiteral("第 %1 条字幕（%2%3）：%4")
                             .arg(i + 1)
-                            .arg(track.isEmpty() ? QString() : QStringLiteral("轨道 %1，").arg(track), shownTime(cues[i].time.start), what));
+                            .arg(track.isEmpty() ? QString() : QStringLiteral("轨道 %1，").arg(track), timestamp_text(cues[i].time.start), what));
     };
     // The next cue of the same track, for gaps and overlaps.
     QHash<int, size_t> lastOfTrack;

@@ -26,13 +26,6 @@ std::optional<qint64> scaled(const QString &number, double unit)
     return qint64(std::llround(value));
 }
 
-QString shownTime(qint64 time)
-{
-    char buffer[kTimeLineCapacity];
-    const char *end = write_timestamp(buffer, std::abs(time));
-    return (time < 0 ? QStringLiteral("-") : QString()) + QString::fromLatin1(buffer, int(end - buffer));
-}
-
 // An offset in seconds or milliseconds: "-1.5", "2s", "250ms".
 const QRegularExpression &secondsForm()
 {
@@ -103,7 +96,7 @@ void shift_cues(Subtitles &subtitles, qint64 offset, BeforeZero beforeZero)
                 throw ExtractionError(
                     QStringLiteral("第 %1 条字幕“%2”移动后从 %3 开始，早于视频开头；可以选择截掉视频开头之前的部分")
                         .arg(i + 1)
-                        .arg(cue.lines.front().text.section(QLatin1Char('\n'), 0, 0), shownTime(cue.time.start)));
+                        .arg(cue.lines.front().text.section(QLatin1Char('\n'), 0, 0), timestamp_text(cue.time.start)));
             }
             // What is left must last to the first millisecond, or every file would show it from
             // 00:00:00,000 to 00:00:00,000.

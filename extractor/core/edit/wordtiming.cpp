@@ -1,5 +1,6 @@
 #include "wordtiming.h"
 
+#include "cuetext.h"
 #include "wordmatching.h"
 
 #include <QStringList>
@@ -8,11 +9,10 @@
 
 namespace {
 
+// A word of its own: a CJK character, or a character outside the basic plane such as an emoji.
 bool isCjk(QChar c)
 {
-    const ushort u = c.unicode();
-    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0x3040 && u <= 0x30FF)
-        || (u >= 0xAC00 && u <= 0xD7AF) || c.isSurrogate();
+    return is_cjk(c) || c.isSurrogate();
 }
 
 // The words of `text`, each with the white space after it, so that joined they spell the text: a

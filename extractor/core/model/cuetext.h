@@ -7,3 +7,7 @@
 // without empty or blank lines among its lines (a blank line ends an SRT cue early, so the rest of
 // it becomes a block of its own). A text of one line keeps its white space, blank or not.
 QString clean_subtitle_text(const QString &text);
+
+// Whether `c` is a character of Chinese, Japanese or Korean writing (ideographs, kana, hangul):
+// one character is a word of its own, and readers count such text by the character.
+bool is_cjk(QChar c);
