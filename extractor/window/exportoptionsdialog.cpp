@@ -43,8 +43,15 @@ ExportOptionsDialog::ExportOptionsDialog(const ChoiceTexts &texts, const QString
     m_byLinks = new QRadioButton(QStringLiteral("按关联（每条文字轨道，片段配它关联的文字）"), reading);
     m_byLinks->setObjectName(QStringLiteral("byLinks"));
     (texts.byLinks ? m_byLinks : m_byPosition)->setChecked(true);
-    auto *readingNote
-        = new QLabel(QStringLiteral("选了轨道、双语、每条轨道一组文件或 字幕.ass 时，总是按关联读取"), reading);
+    // The files that need the tracks come from the format table, so that a new one is named here too.
+    QStringList byTrackFiles;
+    for (const SubtitleFormat &format : subtitle_formats()) {
+        if (format.showsLooks || format.timesWords)
+            byTrackFiles.append(format.file());
+    }
+    auto *readingNote = new QLabel(QStringLiteral("选了轨道、双语、每条轨道一组文件，或写出 %1 时，总是按关联读取")
+                                       .arg(byTrackFiles.join(QStringLiteral("、"))),
+                                   reading);
     readingNote->setWordWrap(true);
     auto *readingColumn = new QVBoxLayout(reading);
     readingColumn->addWidget(m_byPosition);
