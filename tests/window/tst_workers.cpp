@@ -68,6 +68,7 @@ private slots:
     void automaticRunFindsTheDraftThroughTheIndex();
     void eachWorkerExportsWithItsOwnChoices_data();
     void eachWorkerExportsWithItsOwnChoices();
+    void styledExportEndsItsThreadCleanly();
     void emptyDraftSendsOnlyItsWarning_data();
     void emptyDraftSendsOnlyItsWarning();
     void failedRunsTellWhyAndSendNothing_data();
@@ -137,6 +138,24 @@ void WorkersTest::eachWorkerExportsWithItsOwnChoices()
     QVERIFY(named.contains(QStringLiteral("字幕.vtt")) && named.contains(QStringLiteral("+1.5")));
     QVERIFY(readFile(QStringLiteral("字幕.vtt")).startsWith("WEBVTT"));
     QVERIFY(!QFile::exists(QStringLiteral("字幕.srt")) && !QFile::exists(QStringLiteral("文本.txt")));
+}
+
+// Reading looks keeps a parser and a cache of font families; held per thread, they were freed
+// twice when a Windows worker thread ended, which crashed the window after its export.
+void WorkersTest::styledExportEndsItsThreadCleanly()
+{
+    const QByteArray content = R"({"styles":[{"range":[0,2],"size":8,"font":{"path":"C:/fonts/得意黑.ttf"}}],"text":"你好"})";
+    const QByteArray json = draftOf({trackJson("text", {segmentJson("T", "0"), segmentJson("T", "2000000")})},
+                                    {materialJson("T", content)});
+    ChoiceTexts texts;
+    texts.formats = QStringList {QStringLiteral("ass")};
+    for (int run = 0; run < 2; ++run) {
+        sdhqzm1 worker(m_folder->draft(QStringLiteral("样式%1").arg(run), json), check_choices(texts).choices);
+        const Delivery delivery = runToEnd(worker);
+        QCOMPARE(delivery.failures, QStringList());
+        QCOMPARE(delivery.entries.size(), 3); // the choices and two subtitles
+    }
+    QVERIFY(readFile(QStringLiteral("字幕.ass")).contains("得意黑"));
 }
 
 void WorkersTest::emptyDraftSendsOnlyItsWarning_data()

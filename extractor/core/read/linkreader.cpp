@@ -81,6 +81,7 @@ void addSpokenWords(simdjson::dom::element material, size_t slot, SpokenWords &s
 Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &contents, const LinkReading &reading)
 {
     Subtitles subtitles;
+    TextLookReader looks;
     SpokenWords spoken(contents.slots.size());
     subtitles.tracks = timeline.tracks;
     subtitles.cues.reserve(timeline.segments.size());
@@ -108,7 +109,7 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
         if (reading.looks && first < end) {
             const ContentSlot &slot = contents.slots[*first];
             line.look = int(subtitles.looks.size());
-            subtitles.looks.push_back(text_look_of(slot.material, segment.object, slot.content));
+            subtitles.looks.push_back(looks.lookOf(slot.material, segment.object, slot.content));
         }
         if (reading.words) {
             for (const size_t *slot = first; slot < end; ++slot)

@@ -86,11 +86,10 @@ bool mayBeJson(std::string_view content)
     return first != std::string_view::npos && content[first] == '{';
 }
 
-std::optional<QString> textMemberOfJson(std::string_view content)
+// `parser` keeps its buffers between documents; contents are converted in parallel, so each
+// thread brings its own.
+std::optional<QString> textMemberOfJson(std::string_view content, simdjson::dom::parser &parser)
 {
-    // One parser per thread: contents are converted in parallel, and a parser keeps its buffers
-    // between documents.
-    thread_local simdjson::dom::parser parser;
     simdjson::dom::object object;
     std::string_view text;
     if (parser.parse(content.data(), content.size()).get(object) != simdjson::SUCCESS
@@ -141,12 +140,14 @@ QString content_problem(std::string_view content)
     return QString();
 }
 
-std::optional<QString> subtitle_text(std::string_view content)
+namespace {
+
+std::optional<QString> subtitleText(std::string_view content, simdjson::dom::parser &jsonParser)
 {
     if (!content_problem(content).isEmpty())
         return std::nullopt;
     if (mayBeJson(content)) {
-        if (std::optional<QString> text = textMemberOfJson(content))
+        if (std::optional<QString> text = textMemberOfJson(content, jsonParser))
             return text;
     }
 
@@ -166,6 +167,14 @@ std::optional<QString> subtitle_text(std::string_view content)
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> subtitle_text(std::string_view content)
+{
+    simdjson::dom::parser jsonParser;
+    return subtitleText(content, jsonParser);
+}
+
 std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string_view> &contents)
 {
     // Below this many contents per thread, starting a thread costs more than it saves.
@@ -179,9 +188,10 @@ std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string
     std::vector<std::exception_ptr> failures(threadCount);
     const auto convert = [&](size_t part) {
         try {
+            simdjson::dom::parser jsonParser;
             const size_t end = std::min(contents.size(), (part + 1) * chunk);
             for (size_t i = part * chunk; i < end; ++i)
-                texts[i] = subtitle_text(contents[i]);
+                texts[i] = subtitleText(contents[i], jsonParser);
         } catch (...) {
             failures[part] = std::current_exception(); // out of memory, most likely
         }

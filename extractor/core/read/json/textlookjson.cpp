@@ -94,23 +94,23 @@ QString familyFromFileName(std::string_view path)
     return name;
 }
 
+} // namespace
+
 // The same, remembered: a draft names a handful of font files for thousands of subtitles.
-QString fontFamilyOfFile(std::string_view path)
+QString TextLookReader::fontFamilyOfFile(std::string_view path)
 {
-    static thread_local std::unordered_map<std::string, QString> families;
-    const auto known = families.find(std::string(path));
-    if (known != families.end())
+    const auto known = m_families.find(std::string(path));
+    if (known != m_families.end())
         return known->second;
-    if (families.size() > 4096)
-        families.clear();
-    return families.emplace(std::string(path), familyFromFileName(path)).first->second;
+    if (m_families.size() > 4096)
+        m_families.clear();
+    return m_families.emplace(std::string(path), familyFromFileName(path)).first->second;
 }
 
 // The parts of the content's first style that a look takes, from JSON content.
-void readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
+void TextLookReader::readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
 {
-    static thread_local simdjson::dom::parser parser;
-    const Element style = parser.parse(content.data(), content.size())["styles"].at(0);
+    const Element style = m_styleParser.parse(content.data(), content.size())["styles"].at(0);
     if (style.error())
         return;
     if (!sizeSet) {
@@ -128,6 +128,8 @@ void readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool 
     look.bold = look.bold || boolAt(style, "bold", false);
     look.italic = look.italic || boolAt(style, "italic", false);
 }
+
+namespace {
 
 // The number that `content` holds right after `key`, as markup writes them ("<size=8.000000>").
 std::optional<double> numberAfter(std::string_view content, std::string_view key, size_t *end = nullptr)
@@ -147,8 +149,10 @@ std::optional<double> numberAfter(std::string_view content, std::string_view key
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+} // namespace
+
 // The same from the editor's markup: <font path="..."><color=(r,g,b,a)><size=8.0>[...]
-void readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
+void TextLookReader::readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
 {
     content = content.substr(0, 4096); // the tags come first
     if (!sizeSet) {
@@ -187,9 +191,7 @@ void readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, boo
     }
 }
 
-} // namespace
-
-TextLook text_look_of(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content)
+TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content)
 {
     TextLook look;
     const Element text = simdjson::dom::element(material);

@@ -4,10 +4,29 @@
 
 #include <simdjson.h>
 
-#include <string_view>
+#include <QString>
 
-// The look of the text `material` (content `content`) shown by the text `segment`. Looks only
-// decorate: a member that is missing or of another type keeps the default, and never stops an
-// export. The material's own members come first, as the editor's panel shows them; the
-// content's first style (JSON) or markup fills in what they leave out.
-TextLook text_look_of(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content);
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Reads the looks of one draft's texts, keeping what they share between them. Each reading
+// thread has its own: the reader is not shared, and it needs no thread-local state (whose
+// destructors run on a freed block when a Windows thread ends).
+class TextLookReader
+{
+public:
+    // The look of the text `material` (content `content`) shown by the text `segment`. Looks
+    // only decorate: a member that is missing or of another type keeps the default, and never
+    // stops an export. The material's own members come first, as the editor's panel shows them;
+    // the content's first style (JSON) or markup fills in what they leave out.
+    TextLook lookOf(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content);
+
+private:
+    QString fontFamilyOfFile(std::string_view path);
+    void readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet);
+    void readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet);
+
+    std::unordered_map<std::string, QString> m_families; // font file path → its family
+    simdjson::dom::parser m_styleParser;                  // keeps its buffers between contents
+};
