@@ -62,7 +62,9 @@ cmake --build "$BUILD"
 echo "Vellora for Windows built in ${SECONDS} s" >&2
 
 SECONDS=0
-ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 600
+# The slowest test takes under 20 s under wine; a program that hangs (a corrupted heap can leave
+# it waiting on its own lock rather than crash) costs five minutes of CI, not ten.
+ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 300
 echo "Tests under wine passed in ${SECONDS} s" >&2
 
 bash scripts/windows/package.sh "$BUILD" "$PREFIXES"
