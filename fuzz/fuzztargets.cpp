@@ -140,7 +140,7 @@ void fuzz_draft_file(const uint8_t *data, size_t size)
                         || word.time.end > cue.time.end)
                         broken("a word timed outside its cue or out of order");
                     previousEnd = word.time.end;
-                    spelled += word.text;
+                    spelled += line.textOf(word);
                 }
                 if (spelled != line.text)
                     broken("a line's words do not spell its text");

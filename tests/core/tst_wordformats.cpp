@@ -21,17 +21,30 @@ namespace {
 constexpr qint64 kSecond = 1'000'000;
 constexpr qint64 kMinute = 60 * kSecond;
 
-CueWord word(const QString &text, qint64 start, qint64 end)
+// A word as a test writes it; line() places it in its line's text.
+struct Word
+{
+    QString text;
+    SubtitleTiming time;
+};
+
+Word word(const QString &text, qint64 start, qint64 end)
 {
     return {text, {start, end}};
 }
 
-CueLine line(const QString &text, std::vector<CueWord> words = {}, int track = -1)
+// A line whose words, one after the other, spell `text`.
+CueLine line(const QString &text, const std::vector<Word> &words = {}, int track = -1)
 {
     CueLine line;
     line.text = text;
     line.track = track;
-    line.words = std::move(words);
+    int from = 0;
+    for (const Word &word : words) {
+        Q_ASSERT(text.mid(from, word.text.size()) == word.text);
+        line.words.push_back({from, int(word.text.size()), word.time});
+        from += word.text.size();
+    }
     return line;
 }
 

@@ -24,21 +24,29 @@ struct Timed
 };
 using TimedWords = QVector<Timed>;
 
-std::vector<CueWord> cueWords(const TimedWords &words)
+std::vector<SpokenWord> spokenWords(const TimedWords &words)
 {
-    std::vector<CueWord> cue;
+    std::vector<SpokenWord> spoken;
     for (const Timed &word : words)
-        cue.push_back({QString::fromUtf8(word.text), {word.start, word.end}});
-    return cue;
+        spoken.push_back({QString::fromUtf8(word.text), {word.start, word.end}});
+    return spoken;
 }
 
 // The words as "text start end" lines, so that a failure shows the whole line.
-QString described(const std::vector<CueWord> &words)
+QString described(const std::vector<SpokenWord> &words)
 {
     QStringList lines;
-    for (const CueWord &word : words)
+    for (const SpokenWord &word : words)
         lines.append(QStringLiteral("\"%1\" %2 %3").arg(word.text).arg(word.time.start).arg(word.time.end));
     return lines.join(QLatin1Char('\n'));
+}
+
+QString described(const CueLine &line)
+{
+    std::vector<SpokenWord> words;
+    for (const CueWord &word : line.words)
+        words.push_back({line.textOf(word).toString(), word.time});
+    return described(words);
 }
 
 // A draft of one speech caption from 2 s to 3 s whose material keeps `words` as given.
@@ -183,7 +191,7 @@ void WordTimingTest::timedWords()
     QFETCH(TimedWords, words);
     Cue cue{{cueStart, cueEnd}, {CueLine()}};
     cue.lines[0].text = text;
-    cue.lines[0].spoken = cueWords(spoken);
+    cue.lines[0].spoken = spokenWords(spoken);
     if (!draft.isEmpty()) {
         if (m_drafts.isEmpty())
             QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
@@ -201,7 +209,7 @@ void WordTimingTest::timedWords()
 
     const int spreadLines = time_words(subtitles);
 
-    QCOMPARE(described(subtitles.cues[0].lines[0].words), described(cueWords(words)));
+    QCOMPARE(described(subtitles.cues[0].lines[0]), described(spokenWords(words)));
     QCOMPARE(spreadLines, spread ? 1 : 0);
 }
 
@@ -238,7 +246,7 @@ void WordTimingTest::spokenWordsRead()
     const Subtitles read = read_by_links(JsonText::of(draft), reading);
     const Subtitles unasked = read_by_links(JsonText::of(draft));
 
-    QCOMPARE(described(read.cues.at(0).lines.at(0).spoken), described(cueWords(spoken)));
+    QCOMPARE(described(read.cues.at(0).lines.at(0).spoken), described(spokenWords(spoken)));
     QVERIFY(unasked.cues.at(0).lines.at(0).spoken.empty());
 }
 
@@ -288,11 +296,11 @@ void WordTimingTest::everyRealCaptionInsideItsCue()
         for (size_t c = 0; c < subtitles.cues.size(); ++c) {
             const Cue &cue = subtitles.cues[c];
             for (const CueLine &line : cue.lines) {
-                const QString where = QStringLiteral("%1, cue %2: ").arg(name).arg(c + 1) + described(line.words);
+                const QString where = QStringLiteral("%1, cue %2: ").arg(name).arg(c + 1) + described(line);
                 QString spelled;
                 qint64 previousEnd = cue.time.start;
                 for (const CueWord &word : line.words) {
-                    spelled += word.text;
+                    spelled += line.textOf(word);
                     QVERIFY2(previousEnd <= word.time.start && word.time.start <= word.time.end
                                  && word.time.end <= cue.time.end,
                              qPrintable(where));

@@ -13,10 +13,10 @@ constexpr size_t kMostCells = 2'000'000;
 constexpr int kLongestRun = 16;
 
 // What is compared of a word: its letters, folded, without white space or punctuation.
-QString keyOf(const QString &word)
+QString keyOf(QStringView word)
 {
     QString key;
-    for (const QChar c : word.normalized(QString::NormalizationForm_C)) {
+    for (const QChar c : word.toString().normalized(QString::NormalizationForm_C)) {
         if (!c.isSpace() && !c.isPunct())
             key += c.toCaseFolded();
     }
@@ -26,11 +26,11 @@ QString keyOf(const QString &word)
 class Matcher
 {
 public:
-    Matcher(const QStringList &words, const std::vector<CueWord> &spoken)
+    Matcher(const QString &text, const std::vector<CueWord> &words, const std::vector<SpokenWord> &spoken)
     {
-        for (const QString &word : words)
-            m_words.push_back(keyOf(word));
-        for (const CueWord &word : spoken) {
+        for (const CueWord &word : words)
+            m_words.push_back(keyOf(QStringView(text).mid(word.from, word.length)));
+        for (const SpokenWord &word : spoken) {
             QString key = keyOf(word.text);
             // The draft's " " entries between words carry no speech of their own.
             if (key.isEmpty())
@@ -179,10 +179,10 @@ private:
 
 } // namespace
 
-std::vector<std::optional<SubtitleTiming>> spoken_times(const QStringList &words, const std::vector<CueWord> &spoken,
-                                                        qint64 &budget)
+std::vector<std::optional<SubtitleTiming>> spoken_times(const QString &text, const std::vector<CueWord> &words,
+                                                        const std::vector<SpokenWord> &spoken, qint64 &budget)
 {
-    return Matcher(words, spoken).times(budget);
+    return Matcher(text, words, spoken).times(budget);
 }
 
 qint64 scale_time(qint64 value, qint64 numerator, qint64 denominator)

@@ -2,8 +2,6 @@
 
 #include "subtitles.h"
 
-#include <QStringList>
-
 #include <optional>
 #include <vector>
 
@@ -14,12 +12,12 @@
 // round; the runs matched are those that together spell the most characters. A shown word inside
 // a spoken one takes its share of that word's time, by its place among the letters.
 //
-// Returns, for each of `words`, its time as the draft gives it (in the draft's frame, not yet on
+// Returns, for each of `words` (spans of `text`), its time as the draft gives it (in the draft's frame, not yet on
 // the timeline), or none where no spoken word matches. Returns an empty list when the line cannot
 // be matched: fewer than half its characters matched, or a line and a list too large to compare
 // (their words multiplied, past 2,000,000 or past `budget`, which the comparison takes from).
-std::vector<std::optional<SubtitleTiming>> spoken_times(const QStringList &words, const std::vector<CueWord> &spoken,
-                                                        qint64 &budget);
+std::vector<std::optional<SubtitleTiming>> spoken_times(const QString &text, const std::vector<CueWord> &words,
+                                                        const std::vector<SpokenWord> &spoken, qint64 &budget);
 
 // `value` × `numerator` / `denominator` (both positive), exact where it fits in 64 bits.
 qint64 scale_time(qint64 value, qint64 numerator, qint64 denominator);

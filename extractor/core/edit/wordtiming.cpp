@@ -3,8 +3,6 @@
 #include "cuetext.h"
 #include "wordmatching.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace {
@@ -16,22 +14,24 @@ bool isCjk(QChar c)
 }
 
 // The words of `text`, each with the white space after it, so that joined they spell the text: a
-// CJK character is a word of its own, other text splits after spaces. Each word is cut from the
-// text once: a draft has a word for every character of its captions.
-QStringList wordsOf(const QString &text)
+// CJK character is a word of its own, other text splits after spaces. Untimed yet.
+std::vector<CueWord> wordsOf(const QString &text)
 {
-    QStringList words;
+    std::vector<CueWord> words;
+    words.reserve(size_t(text.size())); // CJK text has a word per character
     int start = 0;           // of the word being read
     bool content = false;    // it holds more than white space
     bool endsInSpace = false;
     const auto cut = [&](int end) {
-        words.append(text.mid(start, end - start));
+        words.push_back({start, end - start, {}});
         start = end;
         content = false;
         endsInSpace = false;
     };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    const QChar *chars = text.constData();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = chars[i];
         const bool cjk = isCjk(c);
         const bool space = c.isSpace();
         if (cjk && content)
@@ -43,37 +43,44 @@ QStringList wordsOf(const QString &text)
         if (cjk && !c.isHighSurrogate())
             cut(i + 1);
     }
-    if (start < text.size()) {
+    if (start < size) {
         // White space at the end belongs to the last word.
-        if (!content && !words.isEmpty())
-            words.back() += text.mid(start);
+        if (!content && !words.empty())
+            words.back().length += size - start;
         else
-            words.append(text.mid(start));
+            words.push_back({start, size - start, {}});
     }
     return words;
 }
 
 // The letters of a word that take time to say: all but its white space, which lies at its ends.
-int spokenLength(const QString &word)
+int spokenLength(const QString &text, const CueWord &word)
 {
     int length = 0;
-    for (const QChar c : word)
-        length += c.isSpace() ? 0 : 1;
+    const QChar *chars = text.constData() + word.from;
+    for (int i = 0; i < word.length; ++i)
+        length += chars[i].isSpace() ? 0 : 1;
     return std::max(1, length);
 }
 
 // `time` shared out over `words` (from `first` up to `end`) by their length without white space.
-void spread(const QStringList &words, int first, int end, SubtitleTiming time, std::vector<CueWord> &timed)
+// The words' times hold their lengths until they are timed, so that each is measured once.
+void spread(const QString &text, std::vector<CueWord> &words, size_t first, size_t end, SubtitleTiming time)
 {
     qint64 total = 0;
-    for (int i = first; i < end; ++i)
-        total += spokenLength(words[i]);
+    for (size_t i = first; i < end; ++i) {
+        words[i].time.end = spokenLength(text, words[i]);
+        total += words[i].time.end;
+    }
+    total = std::max<qint64>(total, 1);
+    const qint64 length = time.end - time.start;
     qint64 done = 0;
-    for (int i = first; i < end; ++i) {
-        const qint64 start = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
-        done += spokenLength(words[i]);
-        const qint64 stop = time.start + scale_time(time.end - time.start, done, std::max<qint64>(total, 1));
-        timed[size_t(i)] = {words[i], {start, stop}};
+    qint64 start = time.start;
+    for (size_t i = first; i < end; ++i) {
+        done += words[i].time.end;
+        const qint64 stop = time.start + scale_time(length, done, total);
+        words[i].time = {start, stop};
+        start = stop;
     }
 }
 
@@ -108,30 +115,28 @@ void fitToCue(std::vector<std::optional<SubtitleTiming>> &times, SubtitleTiming 
 
 // The line's words timed by the speech where `times` has them; the words between take the time
 // between their neighbours, in proportion to their length.
-std::vector<CueWord> timedBySpeech(const QStringList &words, std::vector<std::optional<SubtitleTiming>> times,
-                                   SubtitleTiming cue)
+void timeBySpeech(const QString &text, std::vector<CueWord> &words, std::vector<std::optional<SubtitleTiming>> times,
+                  SubtitleTiming cue)
 {
     fitToCue(times, cue);
-    std::vector<CueWord> timed(size_t(words.size()));
     qint64 previousEnd = cue.start;
-    for (int i = 0; i < words.size();) {
-        if (times[size_t(i)]) {
+    for (size_t i = 0; i < words.size();) {
+        if (times[i]) {
             // Speech that overlaps the word before waits for it, so that times never go back.
-            const qint64 start = std::max(times[size_t(i)]->start, previousEnd);
-            previousEnd = std::max(times[size_t(i)]->end, start);
-            timed[size_t(i)] = {words[i], {start, previousEnd}};
+            const qint64 start = std::max(times[i]->start, previousEnd);
+            previousEnd = std::max(times[i]->end, start);
+            words[i].time = {start, previousEnd};
             ++i;
             continue;
         }
-        int end = i;
-        while (end < words.size() && !times[size_t(end)])
+        size_t end = i;
+        while (end < words.size() && !times[end])
             ++end;
-        const qint64 next = end < words.size() ? times[size_t(end)]->start : cue.end;
-        spread(words, i, end, {previousEnd, std::max(next, previousEnd)}, timed);
-        previousEnd = timed[size_t(end - 1)].time.end;
+        const qint64 next = end < words.size() ? times[end]->start : cue.end;
+        spread(text, words, i, end, {previousEnd, std::max(next, previousEnd)});
+        previousEnd = words[end - 1].time.end;
         i = end;
     }
-    return timed;
 }
 
 } // namespace
@@ -143,16 +148,15 @@ int time_words(Subtitles &subtitles)
     qint64 budget = 64'000'000;
     for (Cue &cue : subtitles.cues) {
         for (CueLine &line : cue.lines) {
-            const QStringList words = wordsOf(line.text);
+            line.words = wordsOf(line.text);
             std::vector<std::optional<SubtitleTiming>> times;
             if (!line.spoken.empty())
-                times = spoken_times(words, line.spoken, budget);
+                times = spoken_times(line.text, line.words, line.spoken, budget);
             if (!times.empty()) {
-                line.words = timedBySpeech(words, std::move(times), cue.time);
+                timeBySpeech(line.text, line.words, std::move(times), cue.time);
                 continue;
             }
-            line.words.assign(size_t(words.size()), CueWord());
-            spread(words, 0, words.size(), cue.time, line.words);
+            spread(line.text, line.words, 0, line.words.size(), cue.time);
             ++spreadLines;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <vector>
@@ -18,8 +19,17 @@ struct SubtitleTiming
     qint64 end = 0;
 };
 
-// One spoken word of a line, for formats that time words.
+// One word of a line, for formats that time words: a span of the line's text rather than a copy,
+// since a draft of speech captions has a word for nearly every character.
 struct CueWord
+{
+    int from = 0;   // in UTF-16 units of CueLine::text
+    int length = 0;
+    SubtitleTiming time;
+};
+
+// A word of speech recognition as the draft keeps it with its caption.
+struct SpokenWord
 {
     QString text;
     SubtitleTiming time;
@@ -31,13 +41,15 @@ struct CueLine
     QString text; // may hold line breaks of its own
     int track = -1; // index into Subtitles::tracks; -1 when read by position, which knows no tracks
     int look = -1;  // index into Subtitles::looks; -1 when looks were not read
-    // The line's words with their times on the timeline, spelling `text` when joined; made by
-    // time_words() for formats that time words, empty before.
+    // The line's words with their times on the timeline, one after the other, spelling `text`
+    // when joined; made by time_words() for formats that time words, empty before.
     std::vector<CueWord> words;
     // The words of speech recognition as the draft keeps them with the caption, in its order, their
     // times in microseconds as the draft gives them: relative to the cue, or to the recording, and
     // not always spelling `text`. Empty for other texts.
-    std::vector<CueWord> spoken;
+    std::vector<SpokenWord> spoken;
+
+    QStringView textOf(const CueWord &word) const { return QStringView(text).mid(word.from, word.length); }
 };
 
 // What is shown from one time to another: one line, or two of a bilingual cue, the first above.

@@ -59,13 +59,13 @@ struct SpokenWords
     {
     }
 
-    std::vector<std::optional<std::vector<CueWord>>> bySlot;
+    std::vector<std::optional<std::vector<SpokenWord>>> bySlot;
     size_t left = 1'000'000;
 };
 
-void addSpokenWords(simdjson::dom::element material, size_t slot, SpokenWords &spoken, std::vector<CueWord> &line)
+void addSpokenWords(simdjson::dom::element material, size_t slot, SpokenWords &spoken, std::vector<SpokenWord> &line)
 {
-    std::optional<std::vector<CueWord>> &words = spoken.bySlot[slot];
+    std::optional<std::vector<SpokenWord>> &words = spoken.bySlot[slot];
     if (!words) {
         words.emplace();
         append_spoken_words(material, *words);

@@ -195,7 +195,7 @@ QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
     for (size_t i = 0; i < line.words.size(); ++i) {
         const qint64 next = i + 1 < line.words.size() ? std::clamp(line.words[i + 1].time.start / 10'000, lit, end) : end;
         text += QStringLiteral("{\\kf%1}").arg(next - lit);
-        text += assText(line.words[i].text);
+        text += assText(line.textOf(line.words[i]).toString());
         lit = next;
     }
     return text;

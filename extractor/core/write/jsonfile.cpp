@@ -65,11 +65,11 @@ private:
 // The text as a JSON string, encoded straight into `out`: two million words of the benchmark
 // would otherwise each make a UTF-8 copy of their own first. A lone surrogate becomes U+FFFD, as
 // QString::toUtf8() makes it.
-void appendString(JsonOut &out, const QString &text)
+void appendString(JsonOut &out, QStringView text)
 {
     static const char kHex[] = "0123456789abcdef";
     const int size = text.size();
-    const QChar *chars = text.constData();
+    const QChar *chars = text.data();
     char *o = out.room(2 + qint64(size) * 6); // the most any UTF-16 unit takes: "\u001f"
     *o++ = '"';
     for (int i = 0; i < size; ++i) {
@@ -188,10 +188,10 @@ void appendTime(JsonOut &out, qint64 time)
     out.advance(end + 1);
 }
 
-void appendWord(JsonOut &out, const CueWord &word)
+void appendWord(JsonOut &out, const CueLine &line, const CueWord &word)
 {
     appendLiteral(out, "{\"text\":");
-    appendString(out, word.text);
+    appendString(out, line.textOf(word));
     appendLiteral(out, ",\"start_us\":");
     appendNumber(out, word.time.start);
     appendLiteral(out, ",\"end_us\":");
@@ -224,7 +224,7 @@ void appendCue(JsonOut &out, const Subtitles &subtitles, const Cue &cue)
             if (!first)
                 out.put(',');
             first = false;
-            appendWord(out, word);
+            appendWord(out, line, word);
         }
     }
     appendLiteral(out, "]}");

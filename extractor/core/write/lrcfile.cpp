@@ -51,7 +51,7 @@ QByteArray lrc_file(const Subtitles &subtitles)
                 out += '<';
                 appendTime(out, centisecondsOf(word.time.start));
                 out += '>';
-                out += oneLine(word.text);
+                out += oneLine(line.textOf(word).toString());
             }
         }
         out += '\n';

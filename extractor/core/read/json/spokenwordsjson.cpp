@@ -31,7 +31,7 @@ std::optional<qint64> microseconds(simdjson::dom::element value)
 // One word, unless it is damaged.
 void appendWord(simdjson::simdjson_result<simdjson::dom::element> text,
                 simdjson::simdjson_result<simdjson::dom::element> start,
-                simdjson::simdjson_result<simdjson::dom::element> end, std::vector<CueWord> &words)
+                simdjson::simdjson_result<simdjson::dom::element> end, std::vector<SpokenWord> &words)
 {
     std::string_view spelled;
     simdjson::dom::element from;
@@ -48,7 +48,7 @@ void appendWord(simdjson::simdjson_result<simdjson::dom::element> text,
 
 } // namespace
 
-void append_spoken_words(simdjson::dom::element material, std::vector<CueWord> &words)
+void append_spoken_words(simdjson::dom::element material, std::vector<SpokenWord> &words)
 {
     simdjson::dom::element list;
     if (material["words"].get(list) != simdjson::SUCCESS)

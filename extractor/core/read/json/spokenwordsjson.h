@@ -12,4 +12,4 @@
 // microseconds. Words only decorate: an entry that is damaged (a text that is no string, a time
 // that is no number, negative, past about 30 years or ending before it starts) is left out, as is
 // a list of more than 100,000 entries; nothing here stops an export.
-void append_spoken_words(simdjson::dom::element material, std::vector<CueWord> &words);
+void append_spoken_words(simdjson::dom::element material, std::vector<SpokenWord> &words);
