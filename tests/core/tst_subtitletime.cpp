@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using testsupport::failureOf;
 
 class SubtitleTimeTest : public QObject
@@ -17,6 +19,8 @@ private slots:
     void timeLines_data();
     void timeLines();
     void timeLineReportsTheStartFirst();
+    void digits_data();
+    void digits();
 };
 
 void SubtitleTimeTest::timestamps_data()
@@ -97,6 +101,31 @@ void SubtitleTimeTest::timeLineReportsTheStartFirst()
     QVERIFY2(message.contains(QLatin1String("-5")), qPrintable(message));
     QCOMPARE(failureOf([] { format_time(1'000'000, 86'400'000'000); }),
              QStringLiteral("暂不支持超过24小时的字幕文件转换"));
+}
+
+void SubtitleTimeTest::digits_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("zero") << qint64(0) << 1 << QByteArray("0");
+    QTest::newRow("padded") << qint64(7) << 3 << QByteArray("007");
+    QTest::newRow("wider than asked") << qint64(12345) << 2 << QByteArray("12345");
+    QTest::newRow("each power's edge") << qint64(99) << 1 << QByteArray("99");
+    QTest::newRow("one past it") << qint64(100) << 1 << QByteArray("100");
+    QTest::newRow("a word's time at 12 h") << qint64(43'199'999'999) << 1 << QByteArray("43199999999");
+    QTest::newRow("19 digits") << std::numeric_limits<qint64>::max() << 1 << QByteArray("9223372036854775807");
+}
+
+// Written two digits at a time from the end, so the edges of the digit count are where it breaks.
+void SubtitleTimeTest::digits()
+{
+    QFETCH(qint64, value);
+    QFETCH(int, width);
+    QFETCH(QByteArray, written);
+    char out[32];
+    const char *end = write_digits(out, value, width);
+    QCOMPARE(QByteArray(out, int(end - out)), written);
 }
 
 QTEST_APPLESS_MAIN(SubtitleTimeTest)
