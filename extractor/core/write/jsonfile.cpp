@@ -119,38 +119,40 @@ const char kPairs[] = "000102030405060708091011121314151617181920212223242526272
                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                       "8081828384858687888990919293949596979899";
 
-// `value` in exactly eight digits, leading zeros kept.
+// `value` (below 10^8) in exactly eight digits, leading zeros kept: two halves of four digits,
+// each two pairs, without a loop.
 char *writeEight(char *out, quint32 value)
 {
-    for (int i = 6; i >= 0; i -= 2) {
-        std::memcpy(out + i, kPairs + 2 * (value % 100), 2);
-        value /= 100;
-    }
+    const quint32 high = value / 10'000;
+    const quint32 low = value % 10'000;
+    std::memcpy(out, kPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
     return out + 8;
 }
 
-// `value` in as few digits as it takes.
+// `value` (below 10^8) in as few digits as it takes, written from its last digit back.
 char *writeShort(char *out, quint32 value)
 {
-    char digits[10];
-    char *start = digits + 10;
+    int count = 1;
+    for (quint32 power = 10; count < 8 && value >= power; power *= 10)
+        ++count;
+    char *end = out + count;
+    char *at = end;
     while (value >= 100) {
-        start -= 2;
-        std::memcpy(start, kPairs + 2 * (value % 100), 2);
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * (value % 100), 2);
         value /= 100;
     }
-    if (value >= 10) {
-        start -= 2;
-        std::memcpy(start, kPairs + 2 * value, 2);
-    } else {
-        *--start = char('0' + value);
-    }
-    const size_t length = size_t(digits + 10 - start);
-    std::memcpy(out, start, length);
-    return out + length;
+    if (value >= 10)
+        std::memcpy(at - 2, kPairs + 2 * value, 2);
+    else
+        at[-1] = char('0' + value);
+    return end;
 }
 
-// Six numbers a word, of eleven digits on a long timeline: in blocks of eight, two digits at a time,
+// Two numbers a word, of eleven digits on a long timeline: in blocks of eight, two digits at a time,
 // without a 64-bit division per digit.
 void appendNumber(JsonOut &out, qint64 value)
 {
