@@ -40,7 +40,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out="$work/out"
 ass_out="$work/ass"
-mkdir -p "$out" "$ass_out"
+json_out="$work/json"
+mkdir -p "$out" "$ass_out" "$json_out"
 
 # hyperfine -N splits commands itself, shell-style, so single quotes protect
 # paths with spaces without paying for a shell in every timed run.
@@ -49,7 +50,8 @@ quote() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
 hyperfine -N --warmup 1 --runs "$runs" --export-json "$work/times.json" \
     -n baseline "$(quote "$baseline") $(quote "$draft")" \
     -n exporter "$(quote "$cli") $(quote "$draft") -o $(quote "$out")" \
-    -n ass "$(quote "$cli") --format ass $(quote "$draft") -o $(quote "$ass_out")"
+    -n ass "$(quote "$cli") --format ass $(quote "$draft") -o $(quote "$ass_out")" \
+    -n json "$(quote "$cli") --format json $(quote "$draft") -o $(quote "$json_out")"
 
 # Peak memory needs its own run of each: hyperfine does not report it.
 peak_rss() {  # prints KiB, or nothing when it cannot be measured
@@ -60,19 +62,21 @@ peak_rss() {  # prints KiB, or nothing when it cannot be measured
 rss_baseline=$(peak_rss "$baseline" "$draft")
 rss_exporter=$(peak_rss "$cli" "$draft" -o "$out")
 rss_ass=$(peak_rss "$cli" --format ass "$draft" -o "$ass_out")
+rss_json=$(peak_rss "$cli" --format json "$draft" -o "$json_out")
 
 outputs=present
 for f in 字幕.srt 文本.txt; do
     [[ -s $out/$f ]] || outputs=missing
 done
 [[ -s $ass_out/字幕.ass ]] || outputs=missing
+[[ -s $json_out/字幕.json ]] || outputs=missing
 
 status=0
 python3 - "$work/times.json" "$draft/draft_content.json" "$n" \
-    "$rss_baseline" "$rss_exporter" "$outputs" "$rss_ass" <<'PY' || status=$?
+    "$rss_baseline" "$rss_exporter" "$outputs" "$rss_ass" "$rss_json" <<'PY' || status=$?
 import json, os, sys
 
-times, draft, n, rss_base, rss_exp, outputs, rss_ass = sys.argv[1:]
+times, draft, n, rss_base, rss_exp, outputs, rss_ass, rss_json = sys.argv[1:]
 results = {r["command"]: r for r in json.load(open(times))["results"]}
 size = os.path.getsize(draft)
 MB = 1e6
@@ -83,7 +87,9 @@ def rss(kib):
 rows = [("baseline", results["baseline"], rss(rss_base)),
         ("exporter", results["exporter"], rss(rss_exp)),
         # The styled export, for comparison with the exporter's SRT and text files (no target).
-        ("ass", results["ass"], rss(rss_ass))]
+        ("ass", results["ass"], rss(rss_ass)),
+        # Every word timed and written: against the exporter's SRT and text files.
+        ("json", results["json"], rss(rss_json))]
 
 print()
 print(f"draft: {size / MB:.1f} MB, {n} subtitles")
@@ -108,9 +114,12 @@ else:
 ass_ratio = results["ass"]["mean"] / results["exporter"]["mean"]
 print(f"ass export / exporter wall time: {ass_ratio:.2f}x"
       + (f", peak RSS {rows[2][2] / rows[1][2]:.2f}x" if rows[2][2] and rows[1][2] else ""))
-print(f"exporter outputs 字幕.srt and 文本.txt, and 字幕.ass: {outputs}")
+json_ratio = results["json"]["mean"] / results["exporter"]["mean"]
+print(f"json export / exporter wall time: {json_ratio:.2f}x  (target <= 1.2)  {verdict(json_ratio <= 1.2)}")
+print(f"exporter outputs 字幕.srt and 文本.txt, 字幕.ass and 字幕.json: {outputs}")
 
-ok = ratio <= 2.0 and mem_ratio is not None and mem_ratio <= 4.0 and outputs == "present"
+ok = (ratio <= 2.0 and mem_ratio is not None and mem_ratio <= 4.0 and json_ratio <= 1.2
+      and outputs == "present")
 sys.exit(0 if ok else 3)
 PY
 
