@@ -19,9 +19,18 @@ QString assColor(quint32 rgb, double alpha)
     return QStringLiteral("&H%1%2").arg(transparency, 2, 16, QLatin1Char('0')).arg(bgr, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-// Two decimals at most, without trailing zeros: "41.75", "960", "3.5".
+// `value` within lo…hi; lo for a value that is no number.
+double within(double value, double lo, double hi)
+{
+    return value >= lo ? std::min(value, hi) : lo;
+}
+
+// Two decimals at most, without trailing zeros: "41.75", "960", "3.5". Never "inf" or "nan":
+// players refuse such a file or draw nothing.
 QString number(double value)
 {
+    if (!std::isfinite(value))
+        value = 0;
     QString text = QString::number(value, 'f', 2);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
@@ -36,12 +45,24 @@ quint32 dimmed(quint32 rgb)
     return (rgb >> 1) & 0x7F7F7F;
 }
 
+// The longest line a canvas can show, in its pixels: no letter, outline or shadow is larger.
+double longerSide(QSize canvas)
+{
+    return std::max(canvas.width(), canvas.height());
+}
+
+// The shadow's distance in pixels of `canvas`.
+double shadowPixels(const TextLook &look, QSize canvas)
+{
+    return within(look.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0, 0, longerSide(canvas));
+}
+
 // A style line for `look`, without its name: everything but the place.
 QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
 {
-    const double fontSize = editor_size_in_pixels(look.size, canvas) * look.scaleY;
-    const double outline = look.border ? look.borderWidth * fontSize : 0;
-    const double shadow = look.shadow ? look.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0 : 0;
+    const double fontSize = within(editor_size_in_pixels(look.size, canvas) * look.scaleY, 0.5, longerSide(canvas));
+    const double outline = look.border ? within(look.borderWidth, 0, 1) * fontSize : 0;
+    const double shadow = look.shadow ? shadowPixels(look, canvas) : 0;
     const QString primary = assColor(look.color, look.alpha);
     return QStringList{
         look.font.isEmpty() ? kDefaultFont : QString(look.font).remove(QLatin1Char(',')), // Fontname
@@ -54,7 +75,7 @@ QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
         look.italic ? QStringLiteral("-1") : QStringLiteral("0"),
         QStringLiteral("0"), // Underline
         QStringLiteral("0"), // StrikeOut
-        number(100 * look.scaleX / look.scaleY),
+        number(within(100 * look.scaleX / look.scaleY, 1, 1000)),
         QStringLiteral("100"), // ScaleY: already in the size
         QStringLiteral("0"),   // Spacing
         QStringLiteral("0"),   // Angle
@@ -170,11 +191,12 @@ QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &
     const TextLook &box = placed.look >= 0 ? subtitles.looks[size_t(placed.look)] : none;
     const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
     const QSize canvas = subtitles.canvas;
-    const double x = canvas.width() / 2.0 * (1 + box.x);
-    const double y = canvas.height() / 2.0 * (1 - box.y);
+    // A box centred farther than a canvas off its edges shows nothing.
+    const double x = within(canvas.width() / 2.0 * (1 + box.x), -canvas.width(), 2.0 * canvas.width());
+    const double y = within(canvas.height() / 2.0 * (1 - box.y), -canvas.height(), 2.0 * canvas.height());
     QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));
     if (shown.shadow) {
-        const double distance = shown.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0;
+        const double distance = shadowPixels(shown, canvas);
         const double angle = shown.shadowAngle * std::acos(-1.0) / 180;
         tags += QStringLiteral("\\xshad%1\\yshad%2").arg(number(distance * std::cos(angle)), number(-distance * std::sin(angle)));
     }

@@ -14,6 +14,20 @@ namespace {
 
 using Element = simdjson::simdjson_result<simdjson::dom::element>;
 
+// The largest text size taken from a draft, in the editor's unit (its panel stops at 300): a
+// size of 1e308 would overflow every product it takes part in.
+constexpr double kLargestSize = 1000;
+// The farthest shadow, in the editor's unit.
+constexpr double kLongestShadow = 1000;
+
+// A size as the draft gives it, when it is one: positive, at most kLargestSize.
+std::optional<double> textSize(std::optional<double> size)
+{
+    if (!size || !(*size > 0))
+        return std::nullopt;
+    return std::min(*size, kLargestSize);
+}
+
 std::optional<double> numberAt(Element parent, std::string_view key)
 {
     double value = 0;
@@ -114,7 +128,7 @@ void TextLookReader::readJsonStyle(std::string_view content, TextLook &look, boo
     if (style.error())
         return;
     if (!sizeSet) {
-        if (const auto size = numberAt(style, "size"))
+        if (const auto size = textSize(numberAt(style, "size")))
             look.size = *size;
     }
     if (!colorSet) {
@@ -156,7 +170,7 @@ void TextLookReader::readMarkupStyle(std::string_view content, TextLook &look, b
 {
     content = content.substr(0, 4096); // the tags come first
     if (!sizeSet) {
-        if (const auto size = numberAfter(content, "<size="))
+        if (const auto size = textSize(numberAfter(content, "<size=")))
             look.size = *size;
     }
     if (!colorSet) {
@@ -202,8 +216,8 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
         look.font = QString::fromUtf8(title->data(), int(title->size()));
     else if (const auto path = stringAt(text, "font_path"))
         look.font = fontFamilyOfFile(*path);
-    const std::optional<double> size = numberAt(text, "font_size");
-    if (size && *size > 0)
+    const std::optional<double> size = textSize(numberAt(text, "font_size"));
+    if (size)
         look.size = *size;
     const std::optional<quint32> color = hexColor(stringAt(text, "text_color"));
     if (color)
@@ -216,14 +230,15 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
         look.border = true;
         look.borderColor = *border;
         look.borderAlpha = std::clamp(numberAt(text, "border_alpha").value_or(1), 0.0, 1.0);
-        look.borderWidth = std::max(0.0, numberAt(text, "border_width").value_or(look.borderWidth));
+        look.borderWidth = std::clamp(numberAt(text, "border_width").value_or(look.borderWidth), 0.0, 1.0);
     }
     if (boolAt(text, "has_shadow", false)) {
         look.shadow = true;
         look.shadowColor = hexColor(stringAt(text, "shadow_color")).value_or(0);
         look.shadowAlpha = std::clamp(numberAt(text, "shadow_alpha").value_or(look.shadowAlpha), 0.0, 1.0);
-        look.shadowDistance = std::max(0.0, numberAt(text, "shadow_distance").value_or(look.shadowDistance));
-        look.shadowAngle = numberAt(text, "shadow_angle").value_or(look.shadowAngle);
+        look.shadowDistance
+            = std::clamp(numberAt(text, "shadow_distance").value_or(look.shadowDistance), 0.0, kLongestShadow);
+        look.shadowAngle = std::fmod(numberAt(text, "shadow_angle").value_or(look.shadowAngle), 360.0);
     }
     const std::optional<double> alignment = numberAt(text, "alignment");
     if (alignment && *alignment >= 0 && *alignment <= 2)
@@ -231,9 +246,9 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
 
     const bool fontKnown = fontSet || !look.font.isEmpty();
     if (!content.empty() && content.front() == '{')
-        readJsonStyle(content, look, size && *size > 0, color.has_value(), fontKnown);
+        readJsonStyle(content, look, size.has_value(), color.has_value(), fontKnown);
     else if (!content.empty() && content.front() == '<')
-        readMarkupStyle(content, look, size && *size > 0, color.has_value(), fontKnown);
+        readMarkupStyle(content, look, size.has_value(), color.has_value(), fontKnown);
 
     const Element clip = segment["clip"];
     look.x = std::clamp(numberAt(clip["transform"], "x").value_or(0), -10.0, 10.0);
