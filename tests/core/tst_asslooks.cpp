@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace testsupport;
 
 namespace {
@@ -78,7 +80,7 @@ void AssLooksTest::assRows_data()
 {
     QTest::addColumn<QByteArray>("draft");
     QTest::addColumn<QSize>("canvas");
-    QTest::addColumn<QStringList>("lines"); // lines the file holds, whole
+    QTest::addColumn<QStringList>("lines"); // lines the file holds: whole, or up to a closing "…"
 
     const QSize landscape(1920, 1080);
 
@@ -93,6 +95,27 @@ void AssLooksTest::assRows_data()
                                       "0,0,0,0,100,100,0,0,1,1920,1000,5,0,0,0,1"),
                        QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,"
                                       "{\\an5\\pos(3840,2160)\\xshad438.37\\yshad898.79}大")};
+
+    // Point 3: a family only from a name that reads as one.
+    const auto fontRow = [&](const char *name, const QByteArray &members, const QString &family) {
+        QTest::newRow(name) << draftWithTexts({{textSegment("a")}}, {textMaterial("a", "字", members)}) << landscape
+                            << QStringList{QStringLiteral("Style: 轨道2,%1,…").arg(family)};
+    };
+    const QByteArray hashed = R"("font_path":"/Users/a/Library/Fonts/75f24c1d9f6930d570b3b7c10a6cedc1.ttf")";
+    fontRow("hashed file name", hashed + R"(,"font_title":"none","fonts":[])", QStringLiteral("Microsoft YaHei"));
+    fontRow("hashed file name, the material's title", hashed + R"(,"font_title":"新青年体")", QStringLiteral("新青年体"));
+    fontRow("hashed file name, the resource's title",
+            hashed + R"(,"font_title":"none","fonts":[{"path":"/Users/a/Library/Fonts/75f24c1d9f6930d570b3b7c10a6cedc1.ttf","title":"山雁体"}])",
+            QStringLiteral("山雁体"));
+    fontRow("an id for a name", R"("font_path":"C:/Fonts/4EC50BA9-3A82-4346-8EE1-43A50B38C825.otf")",
+            QStringLiteral("Microsoft YaHei"));
+    fontRow("a name without letters", R"("font_path":"C:/Fonts/7068531367386026526.ttf")", QStringLiteral("Microsoft YaHei"));
+    fontRow("a file name that reads as a family, without its style word",
+            R"("font_path":"C:/Fonts/KFGQPC Uthman Taha Naskh Regular.ttf","font_title":"Uthman")",
+            QStringLiteral("KFGQPC Uthman Taha Naskh"));
+    fontRow("the editor's system font, Windows separators",
+            R"("font_path":"C:\\CapCut\\Resources\\Font\\SystemFont\\en.ttf","font_title":"none")",
+            QStringLiteral("Microsoft YaHei"));
 }
 
 void AssLooksTest::assRows()
@@ -102,8 +125,14 @@ void AssLooksTest::assRows()
     QFETCH(QStringList, lines);
     const QString file = assOf(draft, canvas);
     const QStringList written = file.split(QLatin1Char('\n'));
-    for (const QString &line : lines)
-        QVERIFY2(written.contains(line), qPrintable(QStringLiteral("no line\n%1\nin\n%2").arg(line, file)));
+    for (const QString &line : lines) {
+        const bool prefix = line.endsWith(QChar(0x2026));
+        const QString start = prefix ? line.chopped(1) : line;
+        const bool found = std::any_of(written.begin(), written.end(), [&](const QString &each) {
+            return prefix ? each.startsWith(start) : each == line;
+        });
+        QVERIFY2(found, qPrintable(QStringLiteral("no line\n%1\nin\n%2").arg(line, file)));
+    }
     static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
     QVERIFY2(!file.contains(notANumber), qPrintable(file));
 }

@@ -1,8 +1,8 @@
 #include "textlookjson.h"
 
-#include <QFileInfo>
+#include "fontnamejson.h"
+
 #include <QByteArray>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -94,23 +94,10 @@ std::optional<quint32> shareColor(Element color)
     return rgb;
 }
 
-// A font file's family as its name says it: "KFGQPC Uthman Taha Naskh Regular.ttf" gives
-// "KFGQPC Uthman Taha Naskh". The editor's own system fonts have no family worth naming.
-QString familyFromFileName(std::string_view path)
-{
-    const QString file = QString::fromUtf8(path.data(), int(path.size()));
-    if (file.isEmpty() || file.contains(QLatin1String("/SystemFont/"), Qt::CaseInsensitive))
-        return QString();
-    QString name = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
-    static const QRegularExpression style(QStringLiteral("[ _-](Regular|Bold|Italic|Medium|Light|Book|Normal)$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    name.remove(style);
-    return name;
-}
-
 } // namespace
 
-// The same, remembered: a draft names a handful of font files for thousands of subtitles.
+// family_from_file_name(), remembered: a draft names a handful of font files for thousands of
+// subtitles.
 QString TextLookReader::fontFamilyOfFile(std::string_view path)
 {
     const auto known = m_families.find(std::string(path));
@@ -118,11 +105,18 @@ QString TextLookReader::fontFamilyOfFile(std::string_view path)
         return known->second;
     if (m_families.size() > 4096)
         m_families.clear();
-    return m_families.emplace(std::string(path), familyFromFileName(path)).first->second;
+    return m_families.emplace(std::string(path), family_from_file_name(path)).first->second;
+}
+
+QString TextLookReader::familyOf(simdjson::dom::element material, std::string_view path, std::string_view id)
+{
+    const QString family = fontFamilyOfFile(path);
+    return family.isEmpty() ? family_named_by_material(material, path, id) : family;
 }
 
 // The parts of the content's first style that a look takes, from JSON content.
-void TextLookReader::readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
+void TextLookReader::readJsonStyle(simdjson::dom::element material, std::string_view content, TextLook &look,
+                                   bool sizeSet, bool colorSet, bool fontSet)
 {
     const Element style = m_styleParser.parse(content.data(), content.size())["styles"].at(0);
     if (style.error())
@@ -137,7 +131,7 @@ void TextLookReader::readJsonStyle(std::string_view content, TextLook &look, boo
     }
     if (!fontSet) {
         if (const auto path = stringAt(style["font"], "path"))
-            look.font = fontFamilyOfFile(*path);
+            look.font = familyOf(material, *path, stringAt(style["font"], "id").value_or(std::string_view()));
     }
     look.bold = look.bold || boolAt(style, "bold", false);
     look.italic = look.italic || boolAt(style, "italic", false);
@@ -166,7 +160,8 @@ std::optional<double> numberAfter(std::string_view content, std::string_view key
 } // namespace
 
 // The same from the editor's markup: <font path="..."><color=(r,g,b,a)><size=8.0>[...]
-void TextLookReader::readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet)
+void TextLookReader::readMarkupStyle(simdjson::dom::element material, std::string_view content, TextLook &look,
+                                     bool sizeSet, bool colorSet, bool fontSet)
 {
     content = content.substr(0, 4096); // the tags come first
     if (!sizeSet) {
@@ -200,7 +195,7 @@ void TextLookReader::readMarkupStyle(std::string_view content, TextLook &look, b
             const size_t start = path + 6;
             const size_t end = content.find('"', start);
             if (end != std::string_view::npos)
-                look.font = fontFamilyOfFile(content.substr(start, end - start));
+                look.font = familyOf(material, content.substr(start, end - start), std::string_view());
         }
     }
 }
@@ -210,12 +205,8 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
     TextLook look;
     const Element text = simdjson::dom::element(material);
 
-    const std::optional<std::string_view> title = stringAt(text, "font_title");
-    const bool fontSet = title && !title->empty() && *title != "none";
-    if (fontSet)
-        look.font = QString::fromUtf8(title->data(), int(title->size()));
-    else if (const auto path = stringAt(text, "font_path"))
-        look.font = fontFamilyOfFile(*path);
+    look.font = familyOf(material, stringAt(text, "font_path").value_or(std::string_view()),
+                         stringAt(text, "font_id").value_or(std::string_view()));
     const std::optional<double> size = textSize(numberAt(text, "font_size"));
     if (size)
         look.size = *size;
@@ -244,11 +235,11 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
     if (alignment && *alignment >= 0 && *alignment <= 2)
         look.alignment = int(*alignment);
 
-    const bool fontKnown = fontSet || !look.font.isEmpty();
+    const bool fontKnown = !look.font.isEmpty();
     if (!content.empty() && content.front() == '{')
-        readJsonStyle(content, look, size.has_value(), color.has_value(), fontKnown);
+        readJsonStyle(material, content, look, size.has_value(), color.has_value(), fontKnown);
     else if (!content.empty() && content.front() == '<')
-        readMarkupStyle(content, look, size.has_value(), color.has_value(), fontKnown);
+        readMarkupStyle(material, content, look, size.has_value(), color.has_value(), fontKnown);
 
     const Element clip = segment["clip"];
     look.x = std::clamp(numberAt(clip["transform"], "x").value_or(0), -10.0, 10.0);

@@ -24,8 +24,13 @@ public:
 
 private:
     QString fontFamilyOfFile(std::string_view path);
-    void readJsonStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet);
-    void readMarkupStyle(std::string_view content, TextLook &look, bool sizeSet, bool colorSet, bool fontSet);
+    // The family of the font file `path` (resource `id`) shown by `material`: the file's name
+    // where it reads as one, else the name the material gives it; empty for the default.
+    QString familyOf(simdjson::dom::element material, std::string_view path, std::string_view id);
+    void readJsonStyle(simdjson::dom::element material, std::string_view content, TextLook &look, bool sizeSet,
+                       bool colorSet, bool fontSet);
+    void readMarkupStyle(simdjson::dom::element material, std::string_view content, TextLook &look, bool sizeSet,
+                         bool colorSet, bool fontSet);
 
     std::unordered_map<std::string, QString> m_families; // font file path → its family
     simdjson::dom::parser m_styleParser;                  // keeps its buffers between contents
