@@ -116,6 +116,12 @@ void AssLooksTest::assRows_data()
     fontRow("the editor's system font, Windows separators",
             R"("font_path":"C:\\CapCut\\Resources\\Font\\SystemFont\\en.ttf","font_title":"none")",
             QStringLiteral("Microsoft YaHei"));
+
+    // Point 8: a line's leading spaces shift it in the editor; libass drops plain ones.
+    QTest::newRow("leading spaces")
+        << draftWithTexts({{textSegment("a")}}, {textMaterial("a", styledContent("  高情商\n     爱的 储蓄罐 "))}) << landscape
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
+                                      "\\h\\h高情商\\N\\h\\h\\h\\h\\h爱的 储蓄罐 ")};
 }
 
 void AssLooksTest::assRows()

@@ -122,6 +122,30 @@ QString assText(QStringView text)
     return escaped;
 }
 
+// assText() for a whole text, each of its lines' leading spaces kept as hard spaces ("\h"): libass
+// drops them, and the editor shifts the line by them.
+QString shownText(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size() + 8);
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        if (from > 0)
+            shown += QStringLiteral("\\N");
+        qsizetype letter = from;
+        while (letter < end && text.at(letter) == QLatin1Char(' '))
+            ++letter;
+        for (qsizetype i = from; i < letter; ++i)
+            shown += QStringLiteral("\\h");
+        shown += assText(text.mid(letter, end - letter));
+        from = end + 1;
+    }
+    return shown;
+}
+
 // The styles of an export: one per track and look, named after both.
 class Styles
 {
@@ -209,7 +233,7 @@ QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &
 QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
 {
     if (!karaoke || line.words.empty())
-        return assText(line.text);
+        return shownText(line.text);
     const qint64 start = time.start / 10'000;
     const qint64 end = std::max(start, time.end / 10'000);
     QString text;
