@@ -90,6 +90,31 @@ QVector<CueTime> cuesOf(const QByteArray &srt, bool withoutRepeats)
     return cues;
 }
 
+// 字幕.ass in `folder` drawn by libass (ffmpeg's subtitles filter) over a blank video of
+// `width`×`height` pixels, `fps` frames a second for `seconds`: the frames one after the other,
+// RGB. libass scales the canvas of the file to the video.
+QByteArray drawnFrames(const QString &ffmpegPath, const QString &folder, int width, int height, int fps, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.setWorkingDirectory(folder); // the file by a bare name: filter arguments have their own escapes
+    ffmpeg.start(ffmpegPath, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                              QStringLiteral("-i"),
+                              QStringLiteral("color=c=0x336699:s=%1x%2:r=%3:d=%4").arg(width).arg(height).arg(fps).arg(seconds),
+                              QStringLiteral("-vf"), QStringLiteral("subtitles=字幕.ass"), QStringLiteral("-f"),
+                              QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                              QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(120'000))
+        return QByteArray();
+    return ffmpeg.readAllStandardOutput();
+}
+
+// Whether the pixel at `offset` of a frame drawn over 0x336699 shows anything else.
+bool isInk(const QByteArray &frames, qsizetype offset)
+{
+    const auto *pixel = reinterpret_cast<const uchar *>(frames.constData()) + offset;
+    return std::abs(pixel[0] - 0x33) + std::abs(pixel[1] - 0x66) + std::abs(pixel[2] - 0x99) > 60;
+}
+
 } // namespace
 
 class CliPlayersTest : public QObject
@@ -103,6 +128,7 @@ private slots:
     void realDraftsAsPlayersRead();
     void bilingualAssAsDrawn_data();
     void bilingualAssAsDrawn();
+    void longLinesWrapInFrame();
 
 private:
     QString m_drafts;
@@ -286,6 +312,55 @@ void CliPlayersTest::bilingualAssAsDrawn()
     const double meeting = (rows[split - 1] + rows[split]) / 2.0;
     QVERIFY2(std::abs(meeting - place) <= height * 0.02, qPrintable(QString::number(meeting)));
     QVERIFY2(std::abs((left + right) / 2.0 - width / 2.0) <= width * 0.02, qPrintable(QString::number((left + right) / 2.0)));
+}
+
+// A portrait draft's long captions ("BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ", 1080×1920) wrap in
+// the editor's box, 0.82 of the width: drawn by libass, every frame of the draft (two a second)
+// leaves the outer twentieth of the width on both sides blank, and the lines still fill most of it.
+void CliPlayersTest::longLinesWrapInFrame()
+{
+    if (m_drafts.isEmpty())
+        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg (Debian's ffmpeg package, with libass) is not installed, so no player can draw the file");
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const CliRun run = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("-o"), out.path(),
+                               QDir(m_drafts).filePath(QStringLiteral("cc891-timelines-texttemplates"))},
+                              out.path());
+    QCOMPARE(run.exitCode, 0);
+    const QVector<CueTime> cues = cuesOf(run.out, false);
+    QVERIFY(cues.size() > 10);
+
+    // A quarter of the canvas each way: libass draws it scaled, and the frames stay small.
+    const int width = 270;
+    const int height = 480;
+    const QByteArray frames = drawnFrames(m_ffmpeg, out.path(), width, height, 2, cues.last().end / 1000.0 + 1);
+    const qsizetype frameSize = qsizetype(width) * height * 3;
+    QVERIFY2(frames.size() >= frameSize * 100, "ffmpeg drew too few frames");
+    const int edge = width / 20;
+    int widest = 0;
+    for (qsizetype frame = 0; frame + frameSize <= frames.size(); frame += frameSize) {
+        int left = width;
+        int right = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (isInk(frames, frame + (qsizetype(y) * width + x) * 3)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY2(right < 0 || (left >= edge && right < width - edge),
+                 qPrintable(QStringLiteral("frame %1 (%2 s) has ink from column %3 to %4 of %5")
+                                .arg(frame / frameSize)
+                                .arg(double(frame / frameSize) / 2)
+                                .arg(left)
+                                .arg(right)
+                                .arg(width)));
+        widest = std::max(widest, right - left);
+    }
+    QVERIFY2(widest > width / 2, "no line fills half the width: the captions were not drawn");
 }
 
 QTEST_GUILESS_MAIN(CliPlayersTest)

@@ -80,7 +80,7 @@ void AssLooksTest::assRows_data()
 {
     QTest::addColumn<QByteArray>("draft");
     QTest::addColumn<QSize>("canvas");
-    QTest::addColumn<QStringList>("lines"); // lines the file holds: whole, or up to a closing "…"
+    QTest::addColumn<QStringList>("lines"); // lines the file holds; "…" stands for any text
 
     const QSize landscape(1920, 1080);
 
@@ -117,6 +117,36 @@ void AssLooksTest::assRows_data()
             R"("font_path":"C:\\CapCut\\Resources\\Font\\SystemFont\\en.ttf","font_title":"none")",
             QStringLiteral("Microsoft YaHei"));
 
+    // Point 1: lines wrap at the editor's box, line_max_width of the canvas's width (0.82 when the
+    // draft has none): players wrap at spaces within the margins; CJK text, which has none, gets
+    // its breaks in the file. A size-15 letter is 83.51 px wide, the box 1920 − 2 × 480 px.
+    const auto wrapRow = [&](const char *name, const QByteArray &text, const QByteArray &members, const QString &event,
+                             const QString &margins) {
+        QTest::newRow(name) << draftWithTexts({{textSegment("a")}}, {textMaterial("a", text, members)}) << landscape
+                            << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}")
+                                               + event,
+                                           QStringLiteral("Style: 轨道2,…,5,%1,0,1").arg(margins)};
+    };
+    wrapRow("CJK wrapped at the box", "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸"), QStringLiteral("480,480"));
+    wrapRow("punctuation never starts a line", "一二三四五六七八九十甲，乙", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五六七八九十\\N甲，乙"), QStringLiteral("480,480"));
+    wrapRow("the editor's own breaks kept", "一二三四五六七八九十，甲乙\n丙", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五六七八九十，\\N甲乙\\N丙"), QStringLiteral("480,480"));
+    wrapRow("a break after a space takes its place", "一二三四五六七八九十甲 乙丙", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五六七八九十甲\\N乙丙"), QStringLiteral("480,480"));
+    wrapRow("Latin text left to the players' wrapping", "BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ BÂY GIỜ MỚI LÀ",
+            R"("line_max_width":0.5)", QStringLiteral("BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ BÂY GIỜ MỚI LÀ"),
+            QStringLiteral("480,480"));
+    wrapRow("no line_max_width: the editor's 0.82", "短", QByteArray(), QStringLiteral("短"), QStringLiteral("172,172"));
+    QTest::newRow("the box scaled with the text")
+        << draftWithTexts({{textSegment("a", "0", "2000000", clipAt("0", "0", "0.5"))}},
+                          {textMaterial("a", "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", R"("line_max_width":0.5)")})
+        << landscape
+        << QStringList{QStringLiteral("Style: 轨道2,…,5,720,720,0,1"),
+                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
+                                      "一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸")};
+
     // Point 8: a line's leading spaces shift it in the editor; libass drops plain ones.
     QTest::newRow("leading spaces")
         << draftWithTexts({{textSegment("a")}}, {textMaterial("a", styledContent("  高情商\n     爱的 储蓄罐 "))}) << landscape
@@ -132,10 +162,11 @@ void AssLooksTest::assRows()
     const QString file = assOf(draft, canvas);
     const QStringList written = file.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        const bool prefix = line.endsWith(QChar(0x2026));
-        const QString start = prefix ? line.chopped(1) : line;
+        const int gap = line.indexOf(QChar(0x2026));
         const bool found = std::any_of(written.begin(), written.end(), [&](const QString &each) {
-            return prefix ? each.startsWith(start) : each == line;
+            return gap < 0 ? each == line
+                           : each.size() >= line.size() - 1 && each.startsWith(line.left(gap))
+                    && each.endsWith(line.mid(gap + 1));
         });
         QVERIFY2(found, qPrintable(QStringLiteral("no line\n%1\nin\n%2").arg(line, file)));
     }

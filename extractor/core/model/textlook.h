@@ -32,6 +32,9 @@ struct TextLook
     double y = 0;
     double scaleX = 1;
     double scaleY = 1;
+    // How wide a line may grow before the editor wraps it, as a share of the canvas's width
+    // before the scale (line_max_width).
+    double lineMaxWidth = 0.82;
 
     bool operator==(const TextLook &other) const;
     bool operator!=(const TextLook &other) const { return !(*this == other); }

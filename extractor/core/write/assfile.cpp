@@ -1,5 +1,7 @@
 #include "assfile.h"
 
+#include "asswrap.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -57,10 +59,31 @@ double shadowPixels(const TextLook &look, QSize canvas)
     return within(look.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0, 0, longerSide(canvas));
 }
 
+// The Fontsize of letters of `size` in a text scaled by `scaleY`.
+double fontPixels(double size, double scaleY, QSize canvas)
+{
+    return within(editor_size_in_pixels(size, canvas) * scaleY, 0.5, longerSide(canvas));
+}
+
+// ScaleX: how much wider than high the text is scaled, in percent.
+double widthPercent(const TextLook &look)
+{
+    return within(100 * look.scaleX / look.scaleY, 1, 1000);
+}
+
+// MarginL and MarginR: what is left of the canvas's width beside the editor's text box, half on
+// each side. Players wrap a line that is wider than the space between the margins, also when it
+// is placed with \pos, so the margins make the editor's box width whatever the place.
+int sideMargin(const TextLook &look, QSize canvas)
+{
+    const double box = look.lineMaxWidth * canvas.width() * look.scaleX;
+    return int(within(std::floor((canvas.width() - box) / 2), 0, canvas.width() / 2 - 1));
+}
+
 // A style line for `look`, without its name: everything but the place.
 QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
 {
-    const double fontSize = within(editor_size_in_pixels(look.size, canvas) * look.scaleY, 0.5, longerSide(canvas));
+    const double fontSize = fontPixels(look.size, look.scaleY, canvas);
     const double outline = look.border ? within(look.borderWidth, 0, 1) * fontSize : 0;
     const double shadow = look.shadow ? shadowPixels(look, canvas) : 0;
     const QString primary = assColor(look.color, look.alpha);
@@ -75,7 +98,7 @@ QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
         look.italic ? QStringLiteral("-1") : QStringLiteral("0"),
         QStringLiteral("0"), // Underline
         QStringLiteral("0"), // StrikeOut
-        number(within(100 * look.scaleX / look.scaleY, 1, 1000)),
+        number(widthPercent(look)),
         QStringLiteral("100"), // ScaleY: already in the size
         QStringLiteral("0"),   // Spacing
         QStringLiteral("0"),   // Angle
@@ -83,8 +106,8 @@ QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
         number(outline),
         number(shadow),
         QStringLiteral("5"), // Alignment: every event places its own box by its centre
-        QStringLiteral("0"),
-        QStringLiteral("0"),
+        QString::number(sideMargin(look, canvas)),
+        QString::number(sideMargin(look, canvas)),
         QStringLiteral("0"),
         QStringLiteral("1"), // Encoding
     }.join(QLatin1Char(','));
@@ -123,11 +146,13 @@ QString assText(QStringView text)
 }
 
 // assText() for a whole text, each of its lines' leading spaces kept as hard spaces ("\h"): libass
-// drops them, and the editor shifts the line by them.
-QString shownText(QStringView text)
+// drops them, and the editor shifts the line by them. A line break also goes before each of
+// `breaks` (indexes into `text`, in order), in place of the space when there is one before it.
+QString shownText(QStringView text, const std::vector<qsizetype> &breaks = {})
 {
     QString shown;
     shown.reserve(text.size() + 8);
+    size_t nextBreak = 0;
     qsizetype from = 0;
     while (from <= text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), from);
@@ -140,10 +165,29 @@ QString shownText(QStringView text)
             ++letter;
         for (qsizetype i = from; i < letter; ++i)
             shown += QStringLiteral("\\h");
+        for (; nextBreak < breaks.size() && breaks[nextBreak] < end; ++nextBreak) {
+            const qsizetype at = breaks[nextBreak];
+            if (at <= letter)
+                continue;
+            const qsizetype cut = text.at(at - 1) == QLatin1Char(' ') ? at - 1 : at;
+            shown += assText(text.mid(letter, cut - letter));
+            shown += QStringLiteral("\\N");
+            letter = at;
+        }
         shown += assText(text.mid(letter, end - letter));
         from = end + 1;
     }
     return shown;
+}
+
+// The line's text as the editor shows it in its look's box: wrapped where players would not.
+QString lineText(const Subtitles &subtitles, const CueLine &line)
+{
+    static const TextLook none;
+    const TextLook &look = line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+    const QSize canvas = subtitles.canvas;
+    const double em = fontPixels(look.size, look.scaleY, canvas) * widthPercent(look) / 100;
+    return shownText(line.text, cjk_line_breaks(line.text, canvas.width() - 2.0 * sideMargin(look, canvas), em));
 }
 
 // The styles of an export: one per track and look, named after both.
@@ -247,6 +291,13 @@ QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
     return text;
 }
 
+// The text of an event showing `line` from `start` to `end`: karaoke sweeps over its words
+// (eventText()) or its text as the editor shows it.
+QString textOf(const Subtitles &subtitles, const CueLine &line, const SubtitleTiming &time, bool karaoke)
+{
+    return karaoke && !line.words.empty() ? eventText(line, time, karaoke) : lineText(subtitles, line);
+}
+
 QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 {
     Styles styles(subtitles.canvas, karaoke);
@@ -257,19 +308,19 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
         if (cue.lines.size() == 1) {
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
                           .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an5"),
-                               eventText(first, cue.time, karaoke));
+                               textOf(subtitles, first, cue.time, karaoke));
             continue;
         }
         // A bilingual pair meets at the first line's place: the first above, its partner below,
         // each on its own layer with its own style, so no player can swap or stack them.
         events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
                       .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an2"),
-                           eventText(first, cue.time, karaoke));
+                           textOf(subtitles, first, cue.time, karaoke));
         for (size_t i = 1; i < cue.lines.size(); ++i) {
             const CueLine &partner = cue.lines[i];
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
                           .arg(times, styles.nameOf(subtitles, partner), place(subtitles, first, partner, "an8"),
-                               eventText(partner, cue.time, karaoke));
+                               textOf(subtitles, partner, cue.time, karaoke));
         }
     }
 
@@ -279,7 +330,7 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
                                   "PlayResX: %1\n"
                                   "PlayResY: %2\n"
                                   "ScaledBorderAndShadow: yes\n"
-                                  "WrapStyle: 2\n"
+                                  "WrapStyle: 1\n"
                                   "YCbCr Matrix: None\n"
                                   "\n"
                                   "[V4+ Styles]\n"

@@ -231,6 +231,10 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
             = std::clamp(numberAt(text, "shadow_distance").value_or(look.shadowDistance), 0.0, kLongestShadow);
         look.shadowAngle = std::fmod(numberAt(text, "shadow_angle").value_or(look.shadowAngle), 360.0);
     }
+    // Drafts of older editors have none; those of the editor carry 0.82.
+    const std::optional<double> lineMaxWidth = numberAt(text, "line_max_width");
+    if (lineMaxWidth && *lineMaxWidth > 0)
+        look.lineMaxWidth = std::min(*lineMaxWidth, 10.0);
     const std::optional<double> alignment = numberAt(text, "alignment");
     if (alignment && *alignment >= 0 && *alignment <= 2)
         look.alignment = int(*alignment);
