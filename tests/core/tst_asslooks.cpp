@@ -55,6 +55,14 @@ QByteArray draftWithTexts(const QList<QList<QByteArray>> &tracks, const QList<QB
     return R"({"materials":{"texts":[)" + texts.join(',') + "]" + more + R"(},"tracks":[)" + shown.join(',') + "]}";
 }
 
+// A draft whose first track shows the compound clip holding `inner` from 0 s to 2 s, the
+// segment's `clip` as given.
+QByteArray clipDraft(const QByteArray &inner, const QByteArray &clip, const QByteArray &id = "C")
+{
+    return R"({"materials":{"texts":[],"drafts":[{"id":")" + id + R"(","type":"combination","draft":)" + inner
+        + R"(}]},"tracks":[{"type":"video","segments":[)" + textSegment(id, "0", "2000000", clip) + "]}]}";
+}
+
 // 字幕.ass of `draft` read by its links with its looks, on `canvas`.
 QString assOf(const QByteArray &draft, QSize canvas)
 {
@@ -146,6 +154,19 @@ void AssLooksTest::assRows_data()
         << QStringList{QStringLiteral("Style: 轨道2,…,5,720,720,0,1"),
                        QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
                                       "一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸")};
+
+    // Point 2: a compound clip shows its canvas scaled and moved, and its texts with it.
+    const QByteArray inner = draftWithTexts({{textSegment("a"), textSegment("b", "1000000", "500000", clipAt("0.2", "-0.4", "0.8"))}},
+                                            {textMaterial("a", "中"), textMaterial("b", "偏")});
+    QTest::newRow("compound clip's place and scale")
+        << clipDraft(inner, clipAt("0.5", "0.5", "0.5")) << landscape
+        << QStringList{QStringLiteral("Style: 轨道1.2,Microsoft YaHei,41.75,…"),
+                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.2,,0,0,0,,{\\an5\\pos(1440,270)}中"),
+                       QStringLiteral("Style: 轨道1.2 样式2,Microsoft YaHei,33.4,…"),
+                       QStringLiteral("Dialogue: 0,0:00:01.00,0:00:01.50,轨道1.2 样式2,,0,0,0,,{\\an5\\pos(1536,378)}偏")};
+    QTest::newRow("compound clips nested")
+        << clipDraft(clipDraft(inner, clipAt("0.5", "0.5", "0.5")), clipAt("-0.5", "0", "0.5"), "D") << landscape
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.1.2,,0,0,0,,{\\an5\\pos(720,405)}中")};
 
     // Point 8: a line's leading spaces shift it in the editor; libass drops plain ones.
     QTest::newRow("leading spaces")

@@ -109,7 +109,9 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
         if (reading.looks && first < end) {
             const ContentSlot &slot = contents.slots[*first];
             line.look = int(subtitles.looks.size());
-            subtitles.looks.push_back(looks.lookOf(slot.material, segment.object, slot.content));
+            const DraftScope &scope = *segment.scope;
+            const LookFrame frame{scope.placeX, scope.placeY, scope.scaleX, scope.scaleY};
+            subtitles.looks.push_back(looks.lookOf(slot.material, segment.object, slot.content, frame));
         }
         if (reading.words) {
             for (const size_t *slot = first; slot < end; ++slot)

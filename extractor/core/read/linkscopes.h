@@ -46,6 +46,14 @@ struct DraftScope
     // What the clip shows, on the top-level timeline.
     double shownFrom = 0;
     double shownTo = std::numeric_limits<double>::infinity();
+    // Where the clip's canvas lies on the top-level one, in clip.transform's units: its point
+    // (x, y) is at (placeX + scaleX·x, placeY + scaleY·y), and what it shows is scaled by
+    // (scaleX, scaleY). Composed of the clip.transform and clip.scale of every segment that
+    // shows the clip, from the outside in.
+    double placeX = 0;
+    double placeY = 0;
+    double scaleX = 1;
+    double scaleY = 1;
 
     std::unordered_map<std::string_view, Clip> clips;
 

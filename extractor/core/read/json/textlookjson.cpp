@@ -200,7 +200,8 @@ void TextLookReader::readMarkupStyle(simdjson::dom::element material, std::strin
     }
 }
 
-TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content)
+TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content,
+                                const LookFrame &frame)
 {
     TextLook look;
     const Element text = simdjson::dom::element(material);
@@ -246,9 +247,11 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
         readMarkupStyle(material, content, look, size.has_value(), color.has_value(), fontKnown);
 
     const Element clip = segment["clip"];
-    look.x = std::clamp(numberAt(clip["transform"], "x").value_or(0), -10.0, 10.0);
-    look.y = std::clamp(numberAt(clip["transform"], "y").value_or(0), -10.0, 10.0);
-    look.scaleX = std::clamp(numberAt(clip["scale"], "x").value_or(1), 0.01, 100.0);
-    look.scaleY = std::clamp(numberAt(clip["scale"], "y").value_or(1), 0.01, 100.0);
+    const double x = std::clamp(numberAt(clip["transform"], "x").value_or(0), -10.0, 10.0);
+    const double y = std::clamp(numberAt(clip["transform"], "y").value_or(0), -10.0, 10.0);
+    look.x = std::clamp(frame.x + frame.scaleX * x, -10.0, 10.0);
+    look.y = std::clamp(frame.y + frame.scaleY * y, -10.0, 10.0);
+    look.scaleX = std::clamp(frame.scaleX * numberAt(clip["scale"], "x").value_or(1), 0.01, 100.0);
+    look.scaleY = std::clamp(frame.scaleY * numberAt(clip["scale"], "y").value_or(1), 0.01, 100.0);
     return look;
 }
