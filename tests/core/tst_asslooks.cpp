@@ -4,6 +4,7 @@
 #include "assfile.h"
 #include "jsontext.h"
 #include "linkreader.h"
+#include "subtitleedits.h"
 #include "testsupport.h"
 
 #include <QRegularExpression>
@@ -35,8 +36,8 @@ QByteArray styledContent(const QByteArray &text, const QByteArray &style = QByte
 QByteArray textSegment(const QByteArray &id, const QByteArray &start = "0", const QByteArray &duration = "2000000",
                        const QByteArray &members = QByteArray())
 {
-    return R"({"material_id":")" + id + R"(","target_timerange":{"start":)" + start + R"(,"duration":)" + duration
-        + "}" + (members.isEmpty() ? QByteArray() : "," + members) + "}";
+    return R"({"material_id":")" + id + R"(","target_timerange":{"start":)" + start + R"(,"duration":)" + duration + "}"
+        + (members.isEmpty() ? QByteArray() : "," + members) + "}";
 }
 
 QByteArray clipAt(const QByteArray &x, const QByteArray &y, const QByteArray &scale = "1")
@@ -49,7 +50,7 @@ QByteArray clipAt(const QByteArray &x, const QByteArray &y, const QByteArray &sc
 QByteArray draftWithTexts(const QList<QList<QByteArray>> &tracks, const QList<QByteArray> &texts,
                           const QByteArray &more = QByteArray())
 {
-    QList<QByteArray> shown{kVideoTrack};
+    QList<QByteArray> shown {kVideoTrack};
     for (const QList<QByteArray> &segments : tracks)
         shown.append(trackJson("text", segments));
     return R"({"materials":{"texts":[)" + texts.join(',') + "]" + more + R"(},"tracks":[)" + shown.join(',') + "]}";
@@ -63,13 +64,17 @@ QByteArray clipDraft(const QByteArray &inner, const QByteArray &clip, const QByt
         + R"(}]},"tracks":[{"type":"video","segments":[)" + textSegment(id, "0", "2000000", clip) + "]}]}";
 }
 
-// 字幕.ass of `draft` read by its links with its looks, on `canvas`.
-QString assOf(const QByteArray &draft, QSize canvas)
+// 字幕.ass of `draft` read by its links with its looks, on `canvas`; the tracks numbered in
+// `bilingual`, if any, made bilingual cues.
+QString assOf(const QByteArray &draft, QSize canvas, const QStringList &bilingual)
 {
     LinkReading reading;
     reading.looks = true;
-    Subtitles subtitles = read_by_links(JsonText::of(std::string_view(draft.constData(), size_t(draft.size()))), reading);
+    Subtitles subtitles
+        = read_by_links(JsonText::of(std::string_view(draft.constData(), size_t(draft.size()))), reading);
     subtitles.canvas = canvas;
+    if (bilingual.size() == 2)
+        pair_bilingual(subtitles, track_index(subtitles, bilingual[0]), track_index(subtitles, bilingual[1]));
     return QString::fromUtf8(ass_file(subtitles));
 }
 
@@ -89,6 +94,7 @@ void AssLooksTest::assRows_data()
     QTest::addColumn<QByteArray>("draft");
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<QStringList>("lines"); // lines the file holds; "…" stands for any text
+    QTest::addColumn<QStringList>("bilingual"); // the tracks of bilingual cues, if any
 
     const QSize landscape(1920, 1080);
 
@@ -99,25 +105,30 @@ void AssLooksTest::assRows_data()
                                         R"("font_size":1e308,"border_color":"#000000","border_width":1e308,)"
                                         R"("has_shadow":true,"shadow_distance":1e308,"shadow_angle":1e308)")})
         << landscape
-        << QStringList{QStringLiteral("Style: 轨道2,Microsoft YaHei,1920,&H00FFFFFF,&H00FFFFFF,&H00000000,&H19000000,"
-                                      "0,0,0,0,100,100,0,0,1,1920,1000,5,0,0,0,1"),
-                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,"
-                                      "{\\an5\\pos(3840,2160)\\xshad438.37\\yshad898.79}大")};
+        << QStringList {QStringLiteral("Style: 轨道2,Microsoft YaHei,1920,&H00FFFFFF,&H00FFFFFF,&H00000000,&H19000000,"
+                                       "0,0,0,0,100,100,0,0,1,1920,1000,5,0,0,0,1"),
+                        QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,"
+                                       "{\\an5\\pos(3840,2160)\\xshad438.37\\yshad898.79}大")}
+        << QStringList();
 
     // Point 3: a family only from a name that reads as one.
     const auto fontRow = [&](const char *name, const QByteArray &members, const QString &family) {
         QTest::newRow(name) << draftWithTexts({{textSegment("a")}}, {textMaterial("a", "字", members)}) << landscape
-                            << QStringList{QStringLiteral("Style: 轨道2,%1,…").arg(family)};
+                            << QStringList {QStringLiteral("Style: 轨道2,%1,…").arg(family)} << QStringList();
     };
     const QByteArray hashed = R"("font_path":"/Users/a/Library/Fonts/75f24c1d9f6930d570b3b7c10a6cedc1.ttf")";
     fontRow("hashed file name", hashed + R"(,"font_title":"none","fonts":[])", QStringLiteral("Microsoft YaHei"));
-    fontRow("hashed file name, the material's title", hashed + R"(,"font_title":"新青年体")", QStringLiteral("新青年体"));
-    fontRow("hashed file name, the resource's title",
-            hashed + R"(,"font_title":"none","fonts":[{"path":"/Users/a/Library/Fonts/75f24c1d9f6930d570b3b7c10a6cedc1.ttf","title":"山雁体"}])",
-            QStringLiteral("山雁体"));
+    fontRow("hashed file name, the material's title", hashed + R"(,"font_title":"新青年体")",
+            QStringLiteral("新青年体"));
+    fontRow(
+        "hashed file name, the resource's title",
+        hashed
+            + R"(,"font_title":"none","fonts":[{"path":"/Users/a/Library/Fonts/75f24c1d9f6930d570b3b7c10a6cedc1.ttf","title":"山雁体"}])",
+        QStringLiteral("山雁体"));
     fontRow("an id for a name", R"("font_path":"C:/Fonts/4EC50BA9-3A82-4346-8EE1-43A50B38C825.otf")",
             QStringLiteral("Microsoft YaHei"));
-    fontRow("a name without letters", R"("font_path":"C:/Fonts/7068531367386026526.ttf")", QStringLiteral("Microsoft YaHei"));
+    fontRow("a name without letters", R"("font_path":"C:/Fonts/7068531367386026526.ttf")",
+            QStringLiteral("Microsoft YaHei"));
     fontRow("a file name that reads as a family, without its style word",
             R"("font_path":"C:/Fonts/KFGQPC Uthman Taha Naskh Regular.ttf","font_title":"Uthman")",
             QStringLiteral("KFGQPC Uthman Taha Naskh"));
@@ -131,9 +142,11 @@ void AssLooksTest::assRows_data()
     const auto wrapRow = [&](const char *name, const QByteArray &text, const QByteArray &members, const QString &event,
                              const QString &margins) {
         QTest::newRow(name) << draftWithTexts({{textSegment("a")}}, {textMaterial("a", text, members)}) << landscape
-                            << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}")
-                                               + event,
-                                           QStringLiteral("Style: 轨道2,…,5,%1,0,1").arg(margins)};
+                            << QStringList {QStringLiteral(
+                                                "Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}")
+                                                + event,
+                                            QStringLiteral("Style: 轨道2,…,5,%1,0,1").arg(margins)}
+                            << QStringList();
     };
     wrapRow("CJK wrapped at the box", "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", R"("line_max_width":0.5)",
             QStringLiteral("一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸"), QStringLiteral("480,480"));
@@ -146,33 +159,56 @@ void AssLooksTest::assRows_data()
     wrapRow("Latin text left to the players' wrapping", "BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ BÂY GIỜ MỚI LÀ",
             R"("line_max_width":0.5)", QStringLiteral("BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ BÂY GIỜ MỚI LÀ"),
             QStringLiteral("480,480"));
-    wrapRow("no line_max_width: the editor's 0.82", "短", QByteArray(), QStringLiteral("短"), QStringLiteral("172,172"));
+    wrapRow("no line_max_width: the editor's 0.82", "短", QByteArray(), QStringLiteral("短"),
+            QStringLiteral("172,172"));
     QTest::newRow("the box scaled with the text")
         << draftWithTexts({{textSegment("a", "0", "2000000", clipAt("0", "0", "0.5"))}},
                           {textMaterial("a", "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", R"("line_max_width":0.5)")})
         << landscape
-        << QStringList{QStringLiteral("Style: 轨道2,…,5,720,720,0,1"),
-                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
-                                      "一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸")};
+        << QStringList {QStringLiteral("Style: 轨道2,…,5,720,720,0,1"),
+                        QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
+                                       "一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸")}
+        << QStringList();
 
     // Point 2: a compound clip shows its canvas scaled and moved, and its texts with it.
-    const QByteArray inner = draftWithTexts({{textSegment("a"), textSegment("b", "1000000", "500000", clipAt("0.2", "-0.4", "0.8"))}},
-                                            {textMaterial("a", "中"), textMaterial("b", "偏")});
+    const QByteArray inner
+        = draftWithTexts({{textSegment("a"), textSegment("b", "1000000", "500000", clipAt("0.2", "-0.4", "0.8"))}},
+                         {textMaterial("a", "中"), textMaterial("b", "偏")});
     QTest::newRow("compound clip's place and scale")
         << clipDraft(inner, clipAt("0.5", "0.5", "0.5")) << landscape
-        << QStringList{QStringLiteral("Style: 轨道1.2,Microsoft YaHei,41.75,…"),
-                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.2,,0,0,0,,{\\an5\\pos(1440,270)}中"),
-                       QStringLiteral("Style: 轨道1.2 样式2,Microsoft YaHei,33.4,…"),
-                       QStringLiteral("Dialogue: 0,0:00:01.00,0:00:01.50,轨道1.2 样式2,,0,0,0,,{\\an5\\pos(1536,378)}偏")};
+        << QStringList {QStringLiteral("Style: 轨道1.2,Microsoft YaHei,41.75,…"),
+                        QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.2,,0,0,0,,{\\an5\\pos(1440,270)}中"),
+                        QStringLiteral("Style: 轨道1.2 样式2,Microsoft YaHei,33.4,…"),
+                        QStringLiteral(
+                            "Dialogue: 0,0:00:01.00,0:00:01.50,轨道1.2 样式2,,0,0,0,,{\\an5\\pos(1536,378)}偏")}
+        << QStringList();
     QTest::newRow("compound clips nested")
         << clipDraft(clipDraft(inner, clipAt("0.5", "0.5", "0.5")), clipAt("-0.5", "0", "0.5"), "D") << landscape
-        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.1.2,,0,0,0,,{\\an5\\pos(720,405)}中")};
+        << QStringList {QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.1.2,,0,0,0,,{\\an5\\pos(720,405)}中")}
+        << QStringList();
+
+    // Point 7: a bilingual pair keeps each line at its track's place; lines at one place stack.
+    const auto pairRow = [&](const char *name, const QByteArray &secondY, const QStringList &events) {
+        QTest::newRow(name) << draftWithTexts({{textSegment("zh", "0", "2000000", clipAt("0", "-0.75"))},
+                                               {textSegment("en", "0", "2000000", clipAt("0", secondY))}},
+                                              {textMaterial("zh", "你好"), textMaterial("en", "Hello")})
+                            << landscape << events << QStringList {QStringLiteral("2"), QStringLiteral("3")};
+    };
+    pairRow("bilingual lines at their own places", "0.1",
+            {QStringLiteral("Dialogue: 1,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,945)}你好"),
+             QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道3,,0,0,0,,{\\an5\\pos(960,486)}Hello")});
+    pairRow("bilingual lines at one place stacked", "-0.75",
+            {QStringLiteral("Dialogue: 1,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an2\\pos(960,945)}你好"),
+             QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道3,,0,0,0,,{\\an8\\pos(960,945)}Hello")});
 
     // Point 8: a line's leading spaces shift it in the editor; libass drops plain ones.
-    QTest::newRow("leading spaces")
-        << draftWithTexts({{textSegment("a")}}, {textMaterial("a", styledContent("  高情商\n     爱的 储蓄罐 "))}) << landscape
-        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
-                                      "\\h\\h高情商\\N\\h\\h\\h\\h\\h爱的 储蓄罐 ")};
+    QTest::newRow("leading spaces") << draftWithTexts({{textSegment("a")}},
+                                                      {textMaterial("a", styledContent("  高情商\n     爱的 储蓄罐 "))})
+                                    << landscape
+                                    << QStringList {QStringLiteral(
+                                           "Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
+                                           "\\h\\h高情商\\N\\h\\h\\h\\h\\h爱的 储蓄罐 ")}
+                                    << QStringList();
 }
 
 void AssLooksTest::assRows()
@@ -180,18 +216,20 @@ void AssLooksTest::assRows()
     QFETCH(QByteArray, draft);
     QFETCH(QSize, canvas);
     QFETCH(QStringList, lines);
-    const QString file = assOf(draft, canvas);
+    QFETCH(QStringList, bilingual);
+    const QString file = assOf(draft, canvas, bilingual);
     const QStringList written = file.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const int gap = line.indexOf(QChar(0x2026));
         const bool found = std::any_of(written.begin(), written.end(), [&](const QString &each) {
-            return gap < 0 ? each == line
-                           : each.size() >= line.size() - 1 && each.startsWith(line.left(gap))
-                    && each.endsWith(line.mid(gap + 1));
+            return gap < 0
+                ? each == line
+                : each.size() >= line.size() - 1 && each.startsWith(line.left(gap)) && each.endsWith(line.mid(gap + 1));
         });
         QVERIFY2(found, qPrintable(QStringLiteral("no line\n%1\nin\n%2").arg(line, file)));
     }
-    static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
     QVERIFY2(!file.contains(notANumber), qPrintable(file));
 }
 

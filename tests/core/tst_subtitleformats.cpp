@@ -184,10 +184,16 @@ void SubtitleFormatsTest::assStyles()
                                .arg(QString::number(chineseSize, 'f', 2), QString::number(chineseSize * 0.1, 'f', 2))),
              qPrintable(file));
     QVERIFY2(file.contains(QStringLiteral("Style: 轨道1.8,得意黑,")), qPrintable(file));
-    // The pair meets at the first text's place, the first above on the upper layer.
-    QVERIFY2(file.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an2\\pos(540,1680)}你好\n"
-                                          "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an8\\pos(540,1680)}Hello\n")),
+    // Each line of the pair at its own track's place, the first on the upper layer.
+    QVERIFY2(file.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an5\\pos(540,1680)}你好\n"
+                                          "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an5\\pos(540,480)}Hello\n")),
              qPrintable(file));
+    // Where the draft puts both at one place, they meet there, the first above.
+    subtitles.looks[1].y = chinese.y;
+    const QString stacked = QString::fromUtf8(ass_file(subtitles));
+    QVERIFY2(stacked.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an2\\pos(540,1680)}你好\n"
+                                             "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an8\\pos(540,1680)}Hello\n")),
+             qPrintable(stacked));
 }
 
 QTEST_GUILESS_MAIN(SubtitleFormatsTest)

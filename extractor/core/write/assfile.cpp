@@ -3,6 +3,7 @@
 #include "asswrap.h"
 
 #include <QHash>
+#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
@@ -253,16 +254,36 @@ private:
 
 // The tags that place a line: `anchor` of its box at the centre of the box of `placed`'s look, in
 // canvas pixels, and the direction of its own look's shadow.
-QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &line, const char *anchor)
+const TextLook &lookOf(const Subtitles &subtitles, const CueLine &line)
 {
     static const TextLook none;
-    const TextLook &box = placed.look >= 0 ? subtitles.looks[size_t(placed.look)] : none;
-    const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+    return line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+}
+
+// The centre of `look`'s box in pixels of `canvas`. A box centred farther than a canvas off its
+// edges shows nothing.
+QPointF boxCentre(const TextLook &look, QSize canvas)
+{
+    return QPointF(within(canvas.width() / 2.0 * (1 + look.x), -canvas.width(), 2.0 * canvas.width()),
+                   within(canvas.height() / 2.0 * (1 - look.y), -canvas.height(), 2.0 * canvas.height()));
+}
+
+// Whether the lines of `cue` are all at one place of the canvas, to the pixel.
+bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
+{
+    const QPointF first = boxCentre(lookOf(subtitles, cue.lines.front()), subtitles.canvas);
+    return std::all_of(cue.lines.begin(), cue.lines.end(), [&](const CueLine &line) {
+        const QPointF centre = boxCentre(lookOf(subtitles, line), subtitles.canvas);
+        return std::abs(centre.x() - first.x()) < 0.5 && std::abs(centre.y() - first.y()) < 0.5;
+    });
+}
+
+QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &line, const char *anchor)
+{
+    const TextLook &shown = lookOf(subtitles, line);
     const QSize canvas = subtitles.canvas;
-    // A box centred farther than a canvas off its edges shows nothing.
-    const double x = within(canvas.width() / 2.0 * (1 + box.x), -canvas.width(), 2.0 * canvas.width());
-    const double y = within(canvas.height() / 2.0 * (1 - box.y), -canvas.height(), 2.0 * canvas.height());
-    QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));
+    const QPointF centre = boxCentre(lookOf(subtitles, placed), canvas);
+    QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(centre.x()), number(centre.y()));
     if (shown.shadow) {
         const double distance = shadowPixels(shown, canvas);
         const double angle = shown.shadowAngle * std::acos(-1.0) / 180;
@@ -311,15 +332,19 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
                                textOf(subtitles, first, cue.time, karaoke));
             continue;
         }
-        // A bilingual pair meets at the first line's place: the first above, its partner below,
-        // each on its own layer with its own style, so no player can swap or stack them.
+        // A bilingual pair keeps each line at its own track's place, where the editor shows it;
+        // lines the draft puts at one place are stacked there, the first above, its partner
+        // below. Each is on its own layer with its own style, the first on top, so no player can
+        // swap or stack them otherwise.
+        const bool stacked = atOnePlace(subtitles, cue);
         events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an2"),
+                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, stacked ? "an2" : "an5"),
                            textOf(subtitles, first, cue.time, karaoke));
         for (size_t i = 1; i < cue.lines.size(); ++i) {
             const CueLine &partner = cue.lines[i];
             events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(subtitles, partner), place(subtitles, first, partner, "an8"),
+                          .arg(times, styles.nameOf(subtitles, partner),
+                               stacked ? place(subtitles, first, partner, "an8") : place(subtitles, partner, partner, "an5"),
                                textOf(subtitles, partner, cue.time, karaoke));
         }
     }

@@ -40,7 +40,8 @@ double emsOf(QChar c)
 
 } // namespace
 
-std::vector<qsizetype> cjk_line_breaks(QStringView text, double width, double em, const std::vector<EmStretch> &stretches)
+std::vector<qsizetype> cjk_line_breaks(QStringView text, double width, double em,
+                                       const std::vector<EmStretch> &stretches)
 {
     std::vector<qsizetype> breaks;
     if (!(width > 0) || !(em > 0))
@@ -61,8 +62,8 @@ std::vector<qsizetype> cjk_line_breaks(QStringView text, double width, double em
         for (qsizetype i = from; i < end && !wide; ++i)
             wide = isWide(text.at(i));
         if (wide) {
-            double used = 0;       // since the line's start
-            double atChance = 0;   // up to the last place a break may go
+            double used = 0; // since the line's start
+            double atChance = 0; // up to the last place a break may go
             qsizetype chance = -1; // that place
             qsizetype lineStart = from;
             for (qsizetype i = from; i < end; ++i) {
@@ -70,7 +71,8 @@ std::vector<qsizetype> cjk_line_breaks(QStringView text, double width, double em
                 if (i > lineStart && c != QLatin1Char(' ')) {
                     const QChar before = text.at(i - 1);
                     const bool afterSpace = before == QLatin1Char(' ');
-                    if (afterSpace || ((isWide(c) || isWide(before)) && !closes(c) && !opens(before) && !c.isLowSurrogate())) {
+                    if (afterSpace
+                        || ((isWide(c) || isWide(before)) && !closes(c) && !opens(before) && !c.isLowSurrogate())) {
                         chance = i;
                         atChance = used;
                     }

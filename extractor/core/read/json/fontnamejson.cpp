@@ -76,7 +76,8 @@ QString family_named_by_material(simdjson::dom::element material, std::string_vi
         std::string_view fontPath;
         std::string_view resource;
         std::string_view effect;
-        const bool sameFile = !file.empty() && font["path"].get(fontPath) == simdjson::SUCCESS && fileNameOf(fontPath) == file;
+        const bool sameFile
+            = !file.empty() && font["path"].get(fontPath) == simdjson::SUCCESS && fileNameOf(fontPath) == file;
         const bool sameId = !id.empty()
             && ((font["resource_id"].get(resource) == simdjson::SUCCESS && resource == id)
                 || (font["effect_id"].get(effect) == simdjson::SUCCESS && effect == id));

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <simdjson.h>
-
 #include <QString>
 
+#include <simdjson.h>
 #include <string_view>
 
 // Font families from what a draft says of a font: the file's name, or the names the text
