@@ -138,36 +138,35 @@ void AssLooksTest::assRows_data()
 
     // Point 1: lines wrap at the editor's box, line_max_width of the canvas's width (0.82 when the
     // draft has none): players wrap at spaces within the margins; CJK text, which has none, gets
-    // its breaks in the file. A size-15 letter is 83.51 px wide, the box 1920 − 2 × 480 px.
+    // its breaks in the file. A size-15 letter is 150 px wide, the box 1920 − 2 × 480 px.
     const auto wrapRow = [&](const char *name, const QByteArray &text, const QByteArray &members, const QString &event,
                              const QString &margins) {
         QTest::newRow(name) << draftWithTexts({{textSegment("a")}}, {textMaterial("a", text, members)}) << landscape
-                            << QStringList {QStringLiteral(
-                                                "Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}")
-                                                + event,
-                                            QStringLiteral("Style: 轨道2,…,5,%1,0,1").arg(margins)}
+                            << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}")
+                                               + event,
+                                           QStringLiteral("Style: 轨道2,…,5,%1,0,1").arg(margins)}
                             << QStringList();
     };
-    wrapRow("CJK wrapped at the box", "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", R"("line_max_width":0.5)",
-            QStringLiteral("一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸"), QStringLiteral("480,480"));
-    wrapRow("punctuation never starts a line", "一二三四五六七八九十甲，乙", R"("line_max_width":0.5)",
-            QStringLiteral("一二三四五六七八九十\\N甲，乙"), QStringLiteral("480,480"));
-    wrapRow("the editor's own breaks kept", "一二三四五六七八九十，甲乙\n丙", R"("line_max_width":0.5)",
-            QStringLiteral("一二三四五六七八九十，\\N甲乙\\N丙"), QStringLiteral("480,480"));
-    wrapRow("a break after a space takes its place", "一二三四五六七八九十甲 乙丙", R"("line_max_width":0.5)",
-            QStringLiteral("一二三四五六七八九十甲\\N乙丙"), QStringLiteral("480,480"));
+    wrapRow("CJK wrapped at the box", "一二三四五六七八九十甲乙丙丁", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五六\\N七八九十甲乙\\N丙丁"), QStringLiteral("480,480"));
+    wrapRow("punctuation never starts a line", "一二三四五六，七", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五\\N六，七"), QStringLiteral("480,480"));
+    wrapRow("the editor's own breaks kept", "一二三四\n五六七八九十甲", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四\\N五六七八九十\\N甲"), QStringLiteral("480,480"));
+    wrapRow("a break after a space takes its place", "一二三四五六 七八", R"("line_max_width":0.5)",
+            QStringLiteral("一二三四五六\\N七八"), QStringLiteral("480,480"));
     wrapRow("Latin text left to the players' wrapping", "BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ BÂY GIỜ MỚI LÀ",
             R"("line_max_width":0.5)", QStringLiteral("BÂY GIỜ MỚI LÀ NĂM RƯỠI SÁNG THÔI NHƯNG MÀ BÂY GIỜ MỚI LÀ"),
             QStringLiteral("480,480"));
-    wrapRow("no line_max_width: the editor's 0.82", "短", QByteArray(), QStringLiteral("短"),
-            QStringLiteral("172,172"));
+    wrapRow("no line_max_width: the editor's 0.82", "短", QByteArray(), QStringLiteral("短"), QStringLiteral("172,172"));
+    // Scaled, the box holds as many letters: the editor scales the wrapped text.
     QTest::newRow("the box scaled with the text")
         << draftWithTexts({{textSegment("a", "0", "2000000", clipAt("0", "0", "0.5"))}},
-                          {textMaterial("a", "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", R"("line_max_width":0.5)")})
+                          {textMaterial("a", "一二三四五六七八九十甲乙丙丁", R"("line_max_width":0.5)")})
         << landscape
-        << QStringList {QStringLiteral("Style: 轨道2,…,5,720,720,0,1"),
-                        QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
-                                       "一二三四五六七八九十甲\\N乙丙丁戊己庚辛壬癸")}
+        << QStringList{QStringLiteral("Style: 轨道2,…,5,720,720,0,1"),
+                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
+                                      "一二三四五六\\N七八九十甲乙\\N丙丁")}
         << QStringList();
 
     // Point 2: a compound clip shows its canvas scaled and moved, and its texts with it.
@@ -176,9 +175,9 @@ void AssLooksTest::assRows_data()
                          {textMaterial("a", "中"), textMaterial("b", "偏")});
     QTest::newRow("compound clip's place and scale")
         << clipDraft(inner, clipAt("0.5", "0.5", "0.5")) << landscape
-        << QStringList {QStringLiteral("Style: 轨道1.2,Microsoft YaHei,41.75,…"),
+        << QStringList {QStringLiteral("Style: 轨道1.2,Microsoft YaHei,75,…"),
                         QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.2,,0,0,0,,{\\an5\\pos(1440,270)}中"),
-                        QStringLiteral("Style: 轨道1.2 样式2,Microsoft YaHei,33.4,…"),
+                        QStringLiteral("Style: 轨道1.2 样式2,Microsoft YaHei,60,…"),
                         QStringLiteral(
                             "Dialogue: 0,0:00:01.00,0:00:01.50,轨道1.2 样式2,,0,0,0,,{\\an5\\pos(1536,378)}偏")}
         << QStringList();
@@ -200,6 +199,62 @@ void AssLooksTest::assRows_data()
     pairRow("bilingual lines at one place stacked", "-0.75",
             {QStringLiteral("Dialogue: 1,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an2\\pos(960,945)}你好"),
              QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道3,,0,0,0,,{\\an8\\pos(960,945)}Hello")});
+
+    // Point 5: the content's styles are the rich text the editor draws; the material's members
+    // count only where the content says nothing. A size is 10 px a unit on a 1920-wide canvas.
+    const QByteArray oldMaterial = R"("font_size":15,"text_color":"#ffffff","border_color":"#ff0000","border_width":0.1)";
+    QTest::newRow("the content's look over the material's")
+        << draftWithTexts({{textSegment("a")}},
+                          {textMaterial("a",
+                                        styledContent("字", R"("size":5,"fill":{"content":{"solid":{"color":[1,0.870588,0]}}},)"
+                                                            R"("strokes":[{"content":{"solid":{"color":[0,0,0]}},"width":0.06}])"),
+                                        oldMaterial)})
+        << landscape
+        << QStringList{QStringLiteral("Style: 轨道2,Microsoft YaHei,50,&H0000DEFF,&H0000DEFF,&H00000000,&HFF000000,"
+                                      "0,0,0,0,100,100,0,0,1,3,0,5,172,172,0,1")}
+        << QStringList();
+    QTest::newRow("the material's look where the content says nothing")
+        << draftWithTexts({{textSegment("a")}}, {textMaterial("a", styledContent("字", R"("size":5)"), oldMaterial)})
+        << landscape
+        << QStringList{QStringLiteral("Style: 轨道2,Microsoft YaHei,50,&H00FFFFFF,&H00FFFFFF,&H000000FF,&HFF000000,"
+                                      "0,0,0,0,100,100,0,0,1,5,0,5,172,172,0,1")}
+        << QStringList();
+    QTest::newRow("no strokes in the content: no outline")
+        << draftWithTexts({{textSegment("a")}}, {textMaterial("a", styledContent("字", R"("strokes":[])"), oldMaterial)})
+        << landscape << QStringList{QStringLiteral("Style: 轨道2,Microsoft YaHei,150,&H00FFFFFF,&H00FFFFFF,&HFF0000FF,…")}
+        << QStringList();
+    QTest::newRow("shadow, bold and font from the content")
+        << draftWithTexts(
+               {{textSegment("a")}},
+               {textMaterial("a",
+                             styledContent("字", R"("size":12,"bold":true,"font":{"path":"C:/Fonts/得意黑.ttf"},)"
+                                                 R"("shadows":[{"angle":-45,"content":{"solid":{"color":[0,0,0]}},"distance":8,"alpha":0.8}])"))})
+        << landscape
+        << QStringList{QStringLiteral("Style: 轨道2,得意黑,120,&H00FFFFFF,&H00FFFFFF,&HFF000000,&H33000000,"
+                                      "-1,0,0,0,100,100,0,0,1,0,8,5,172,172,0,1"),
+                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)\\xshad5.66\\yshad5.66}字")}
+        << QStringList();
+    const QByteArray white = R"("size":12,"fill":{"content":{"solid":{"color":[1,1,1]}}})";
+    const QByteArray yellow = R"("size":20,"fill":{"content":{"solid":{"color":[1,0.870588,0]}}})";
+    const QByteArray shadow = R"(,"shadows":[{"angle":-45,"content":{"solid":{"color":[0,0,0]}},"distance":8}])";
+    QTest::newRow("a yellow word in a white line")
+        << draftWithTexts({{textSegment("a")}},
+                          {textMaterial("a", R"({"text":"白白黄黄白白","styles":[{"range":[0,2],)" + white + shadow
+                                                 + R"(},{"range":[2,4],)" + yellow + shadow + R"(},{"range":[4,6],)"
+                                                 + white + shadow + "}]}")})
+        << landscape
+        << QStringList{QStringLiteral("Style: 轨道2,Microsoft YaHei,120,&H00FFFFFF,…"),
+                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)\\xshad5.66\\yshad5.66}"
+                                      "白白{\\fs200\\c&H00DEFF&}黄黄{\\r\\xshad5.66\\yshad5.66}白白")}
+        << QStringList();
+    QTest::newRow("stretches that look alike are one")
+        << draftWithTexts({{textSegment("a")}},
+                          {textMaterial("a", R"({"text":"白黄黄黄","styles":[{"range":[0,1],)" + white
+                                                 + R"(},{"range":[1,2],)" + yellow + R"(},{"range":[2,4],)" + yellow + "}]}")})
+        << landscape
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
+                                      "白{\\fs200\\c&H00DEFF&}黄黄黄")}
+        << QStringList();
 
     // Point 8: a line's leading spaces shift it in the editor; libass drops plain ones.
     QTest::newRow("leading spaces") << draftWithTexts({{textSegment("a")}},

@@ -175,11 +175,12 @@ void SubtitleFormatsTest::assStyles()
     const QString file = QString::fromUtf8(ass_file(subtitles));
 
     QVERIFY2(file.contains(QStringLiteral("\nPlayResX: 1080\nPlayResY: 1920\n")), qPrintable(file));
-    // Sizes follow the canvas's shorter side and the clip's scale; colours are &HAABBGGRR with
+    // Sizes follow the canvas's width and the clip's scale; colours are &HAABBGGRR with
     // the alpha turned round; the outline is a share of the letter size; the margins leave the
     // editor's box between them, 0.82 of the canvas's width scaled by the clip (1080 × 0.82 × 0.9).
     const double chineseSize = editor_size_in_pixels(15, QSize(1080, 1920)) * 0.9;
-    QCOMPARE(editor_size_in_pixels(15, QSize(1080, 1920)), editor_size_in_pixels(15, QSize(1920, 1080)));
+    QCOMPARE(editor_size_in_pixels(15, QSize(1920, 1080)), 150.0);
+    QCOMPARE(editor_size_in_pixels(15, QSize(1080, 1920)), 84.375);
     QVERIFY2(file.contains(QStringLiteral("Style: 轨道2,得意黑,%1,&H80332211,&H80332211,&H00FFFFFF,&HFF000000,0,0,0,0,100,100,0,0,1,%2,0,5,141,141,0,1\n")
                                .arg(QString::number(chineseSize, 'f', 2), QString::number(chineseSize * 0.1, 'f', 2))),
              qPrintable(file));

@@ -1,5 +1,6 @@
 #include "assfile.h"
 
+#include "asslook.h"
 #include "asswrap.h"
 
 #include <QHash>
@@ -12,103 +13,38 @@
 
 namespace {
 
-const QString kDefaultFont = QStringLiteral("Microsoft YaHei"); // what Chinese Windows shows text in
-
-// &HAABBGGRR, where AA = 00 is opaque.
-QString assColor(quint32 rgb, double alpha)
-{
-    const quint32 transparency = quint32(std::lround((1 - std::clamp(alpha, 0.0, 1.0)) * 255));
-    const quint32 bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-    return QStringLiteral("&H%1%2").arg(transparency, 2, 16, QLatin1Char('0')).arg(bgr, 6, 16, QLatin1Char('0')).toUpper();
-}
-
-// `value` within lo…hi; lo for a value that is no number.
-double within(double value, double lo, double hi)
-{
-    return value >= lo ? std::min(value, hi) : lo;
-}
-
-// Two decimals at most, without trailing zeros: "41.75", "960", "3.5". Never "inf" or "nan":
-// players refuse such a file or draw nothing.
-QString number(double value)
-{
-    if (!std::isfinite(value))
-        value = 0;
-    QString text = QString::number(value, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
 // Half brightness: the words still to be sung stay readable in their own hue.
 quint32 dimmed(quint32 rgb)
 {
     return (rgb >> 1) & 0x7F7F7F;
 }
 
-// The longest line a canvas can show, in its pixels: no letter, outline or shadow is larger.
-double longerSide(QSize canvas)
-{
-    return std::max(canvas.width(), canvas.height());
-}
-
-// The shadow's distance in pixels of `canvas`.
-double shadowPixels(const TextLook &look, QSize canvas)
-{
-    return within(look.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0, 0, longerSide(canvas));
-}
-
-// The Fontsize of letters of `size` in a text scaled by `scaleY`.
-double fontPixels(double size, double scaleY, QSize canvas)
-{
-    return within(editor_size_in_pixels(size, canvas) * scaleY, 0.5, longerSide(canvas));
-}
-
-// ScaleX: how much wider than high the text is scaled, in percent.
-double widthPercent(const TextLook &look)
-{
-    return within(100 * look.scaleX / look.scaleY, 1, 1000);
-}
-
-// MarginL and MarginR: what is left of the canvas's width beside the editor's text box, half on
-// each side. Players wrap a line that is wider than the space between the margins, also when it
-// is placed with \pos, so the margins make the editor's box width whatever the place.
-int sideMargin(const TextLook &look, QSize canvas)
-{
-    const double box = look.lineMaxWidth * canvas.width() * look.scaleX;
-    return int(within(std::floor((canvas.width() - box) / 2), 0, canvas.width() / 2 - 1));
-}
-
 // A style line for `look`, without its name: everything but the place.
 QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
 {
-    const double fontSize = fontPixels(look.size, look.scaleY, canvas);
-    const double outline = look.border ? within(look.borderWidth, 0, 1) * fontSize : 0;
-    const double shadow = look.shadow ? shadowPixels(look, canvas) : 0;
-    const QString primary = assColor(look.color, look.alpha);
+    const double fontSize = font_pixels(look.size, look.scaleY, canvas);
+    const QString primary = ass_color(look.color, look.alpha);
     return QStringList{
-        look.font.isEmpty() ? kDefaultFont : QString(look.font).remove(QLatin1Char(',')), // Fontname
-        number(fontSize),
+        ass_font(look), // Fontname
+        ass_number(fontSize),
         primary, // PrimaryColour
-        karaoke ? assColor(dimmed(look.color), look.alpha) : primary, // SecondaryColour: not yet sung
-        assColor(look.borderColor, look.border ? look.borderAlpha : 0),
-        assColor(look.shadowColor, look.shadow ? look.shadowAlpha : 0),
+        karaoke ? ass_color(dimmed(look.color), look.alpha) : primary, // SecondaryColour: not yet sung
+        ass_color(look.borderColor, look.border ? look.borderAlpha : 0),
+        ass_color(look.shadowColor, look.shadow ? look.shadowAlpha : 0),
         look.bold ? QStringLiteral("-1") : QStringLiteral("0"),
         look.italic ? QStringLiteral("-1") : QStringLiteral("0"),
         QStringLiteral("0"), // Underline
         QStringLiteral("0"), // StrikeOut
-        number(widthPercent(look)),
+        ass_number(width_percent(look)),
         QStringLiteral("100"), // ScaleY: already in the size
         QStringLiteral("0"),   // Spacing
         QStringLiteral("0"),   // Angle
         QStringLiteral("1"),   // BorderStyle: outline and shadow
-        number(outline),
-        number(shadow),
+        ass_number(outline_pixels(look, fontSize)),
+        ass_number(shadow_pixels(look, canvas)),
         QStringLiteral("5"), // Alignment: every event places its own box by its centre
-        QString::number(sideMargin(look, canvas)),
-        QString::number(sideMargin(look, canvas)),
+        QString::number(side_margin(look, canvas)),
+        QString::number(side_margin(look, canvas)),
         QStringLiteral("0"),
         QStringLiteral("1"), // Encoding
     }.join(QLatin1Char(','));
@@ -146,49 +82,93 @@ QString assText(QStringView text)
     return escaped;
 }
 
+// Override tags to go before the letter `at` of a text.
+struct TextMark
+{
+    qsizetype at = 0;
+    QString tags; // without braces
+};
+
 // assText() for a whole text, each of its lines' leading spaces kept as hard spaces ("\h"): libass
 // drops them, and the editor shifts the line by them. A line break also goes before each of
-// `breaks` (indexes into `text`, in order), in place of the space when there is one before it.
-QString shownText(QStringView text, const std::vector<qsizetype> &breaks = {})
+// `breaks` (indexes into `text`, in order), in place of the space when there is one before it,
+// and each of `marks` (in order) before its letter.
+QString shownText(QStringView text, const std::vector<qsizetype> &breaks = {}, const std::vector<TextMark> &marks = {})
 {
     QString shown;
     shown.reserve(text.size() + 8);
     size_t nextBreak = 0;
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        if (end < 0)
-            end = text.size();
-        if (from > 0)
-            shown += QStringLiteral("\\N");
-        qsizetype letter = from;
-        while (letter < end && text.at(letter) == QLatin1Char(' '))
-            ++letter;
-        for (qsizetype i = from; i < letter; ++i)
-            shown += QStringLiteral("\\h");
-        for (; nextBreak < breaks.size() && breaks[nextBreak] < end; ++nextBreak) {
-            const qsizetype at = breaks[nextBreak];
-            if (at <= letter)
-                continue;
-            const qsizetype cut = text.at(at - 1) == QLatin1Char(' ') ? at - 1 : at;
-            shown += assText(text.mid(letter, cut - letter));
-            shown += QStringLiteral("\\N");
-            letter = at;
+    size_t nextMark = 0;
+    qsizetype plain = 0; // where the letters not yet written start
+    bool lineStart = true;
+    const auto writeUpTo = [&](qsizetype end) {
+        if (end > plain)
+            shown += assText(text.mid(plain, end - plain));
+    };
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (nextMark < marks.size() && marks[nextMark].at == i) {
+            writeUpTo(i);
+            for (; nextMark < marks.size() && marks[nextMark].at == i; ++nextMark)
+                shown += QLatin1Char('{') + marks[nextMark].tags + QLatin1Char('}');
+            plain = i;
         }
-        shown += assText(text.mid(letter, end - letter));
-        from = end + 1;
+        while (nextBreak < breaks.size() && breaks[nextBreak] < i)
+            ++nextBreak;
+        if (i == text.size())
+            break;
+        const QChar c = text.at(i);
+        const bool breakAfter = nextBreak < breaks.size() && breaks[nextBreak] == i + 1;
+        if (c == QLatin1Char('\n') || (c == QLatin1Char(' ') && (lineStart || breakAfter))) {
+            writeUpTo(i);
+            shown += c == QLatin1Char('\n') ? QStringLiteral("\\N") : lineStart ? QStringLiteral("\\h") : QString();
+            plain = i + 1;
+            lineStart = lineStart || c == QLatin1Char('\n');
+            if (c != QLatin1Char(' '))
+                continue;
+        } else {
+            lineStart = false;
+        }
+        if (breakAfter && !(lineStart && c == QLatin1Char(' '))) {
+            writeUpTo(i + 1);
+            shown += QStringLiteral("\\N");
+            plain = i + 1;
+        }
     }
+    writeUpTo(text.size());
     return shown;
 }
 
-// The line's text as the editor shows it in its look's box: wrapped where players would not.
-QString lineText(const Subtitles &subtitles, const CueLine &line)
+const TextLook &lookOf(const Subtitles &subtitles, const CueLine &line)
 {
     static const TextLook none;
-    const TextLook &look = line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+    return line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+}
+
+// The line's text as the editor shows it in its look's box: wrapped where players would not,
+// the stretches of the text that look otherwise in their own letters.
+QString lineText(const Subtitles &subtitles, const CueLine &line)
+{
+    const TextLook &look = lookOf(subtitles, line);
     const QSize canvas = subtitles.canvas;
-    const double em = fontPixels(look.size, look.scaleY, canvas) * widthPercent(look) / 100;
-    return shownText(line.text, cjk_line_breaks(line.text, canvas.width() - 2.0 * sideMargin(look, canvas), em));
+    const double widthShare = width_percent(look) / 100;
+    const auto em = [&](double size) { return font_pixels(size, look.scaleY, canvas) * widthShare; };
+    std::vector<EmStretch> stretches;
+    std::vector<TextMark> marks;
+    for (const LookRange &range : look.ranges) {
+        // The text may have lost letters at its end since it was read (punctuation taken off).
+        const qsizetype from = std::min<qsizetype>(range.from, line.text.size());
+        const qsizetype to = std::min<qsizetype>(qsizetype(range.from) + range.length, line.text.size());
+        const QString tags = range_tags(range.look, look, canvas);
+        if (to <= from || tags.isEmpty())
+            continue;
+        stretches.push_back({from, to - from, em(range.look.size)});
+        marks.push_back({from, tags});
+        if (to < line.text.size())
+            marks.push_back({to, reset_tags(look, canvas)});
+    }
+    return shownText(line.text,
+                     cjk_line_breaks(line.text, canvas.width() - 2.0 * side_margin(look, canvas), em(look.size), stretches),
+                     marks);
 }
 
 // The styles of an export: one per track and look, named after both.
@@ -205,7 +185,7 @@ public:
     {
         const int track = line.track;
         // Neighbouring subtitles mostly share a look: spare formatting the same style again.
-        const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : m_defaultLook;
+        const TextLook &shown = lookOf(subtitles, line);
         if (track == m_lastTrack && m_lastLook && sameStyle(*m_lastLook, shown))
             return m_lastName;
         m_lastTrack = track;
@@ -217,13 +197,11 @@ public:
     const QString &lines() const { return m_lines; }
 
 private:
-    // Whether two looks give one style: all but the place.
+    // Whether two looks give one style: their letters, scale and box, not their place or the
+    // stretches of their texts.
     static bool sameStyle(const TextLook &a, const TextLook &b)
     {
-        TextLook placed = b;
-        placed.x = a.x;
-        placed.y = a.y;
-        return a == placed;
+        return a.sameLetters(b) && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.lineMaxWidth == b.lineMaxWidth;
     }
 
     QString named(const Subtitles &subtitles, int track, const QString &fields)
@@ -243,7 +221,6 @@ private:
 
     QSize m_canvas;
     bool m_karaoke;
-    TextLook m_defaultLook;
     int m_lastTrack = -2;
     const TextLook *m_lastLook = nullptr;
     QString m_lastName;
@@ -252,44 +229,29 @@ private:
     QString m_lines;
 };
 
-// The tags that place a line: `anchor` of its box at the centre of the box of `placed`'s look, in
-// canvas pixels, and the direction of its own look's shadow.
-const TextLook &lookOf(const Subtitles &subtitles, const CueLine &line)
-{
-    static const TextLook none;
-    return line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
-}
-
-// The centre of `look`'s box in pixels of `canvas`. A box centred farther than a canvas off its
-// edges shows nothing.
-QPointF boxCentre(const TextLook &look, QSize canvas)
-{
-    return QPointF(within(canvas.width() / 2.0 * (1 + look.x), -canvas.width(), 2.0 * canvas.width()),
-                   within(canvas.height() / 2.0 * (1 - look.y), -canvas.height(), 2.0 * canvas.height()));
-}
-
 // Whether the lines of `cue` are all at one place of the canvas, to the pixel.
 bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
 {
-    const QPointF first = boxCentre(lookOf(subtitles, cue.lines.front()), subtitles.canvas);
+    const auto centre = [&](const CueLine &line) {
+        const TextLook &look = lookOf(subtitles, line);
+        return box_centre(look.x, look.y, subtitles.canvas);
+    };
+    const QPointF first = centre(cue.lines.front());
     return std::all_of(cue.lines.begin(), cue.lines.end(), [&](const CueLine &line) {
-        const QPointF centre = boxCentre(lookOf(subtitles, line), subtitles.canvas);
-        return std::abs(centre.x() - first.x()) < 0.5 && std::abs(centre.y() - first.y()) < 0.5;
+        const QPointF each = centre(line);
+        return std::abs(each.x() - first.x()) < 0.5 && std::abs(each.y() - first.y()) < 0.5;
     });
 }
 
+// The tags that place a line: `anchor` of its box at the centre of the box of `placed`'s look, in
+// canvas pixels, and the direction of its own look's shadow.
 QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &line, const char *anchor)
 {
-    const TextLook &shown = lookOf(subtitles, line);
-    const QSize canvas = subtitles.canvas;
-    const QPointF centre = boxCentre(lookOf(subtitles, placed), canvas);
-    QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(centre.x()), number(centre.y()));
-    if (shown.shadow) {
-        const double distance = shadowPixels(shown, canvas);
-        const double angle = shown.shadowAngle * std::acos(-1.0) / 180;
-        tags += QStringLiteral("\\xshad%1\\yshad%2").arg(number(distance * std::cos(angle)), number(-distance * std::sin(angle)));
-    }
-    return tags + QLatin1Char('}');
+    const TextLook &box = lookOf(subtitles, placed);
+    const QPointF centre = box_centre(box.x, box.y, subtitles.canvas);
+    return QStringLiteral("{\\%1\\pos(%2,%3)%4}")
+        .arg(QLatin1String(anchor), ass_number(centre.x()), ass_number(centre.y()),
+             shadow_tags(lookOf(subtitles, line), subtitles.canvas));
 }
 
 // The line's text for an event from `start` to `end`: with karaoke, "{\\kf N}" before each word,
@@ -372,13 +334,6 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 }
 
 } // namespace
-
-double editor_size_in_pixels(double size, QSize canvas)
-{
-    // Worked out from a bilingual draft whose lines the user stacked edge to edge (README, "The
-    // look in 字幕.ass"): one unit is 1/194 of the canvas's shorter side.
-    return size * std::min(canvas.width(), canvas.height()) / 194.0;
-}
 
 QByteArray ass_file(const Subtitles &subtitles)
 {

@@ -2,8 +2,6 @@
 
 #include "cuetext.h"
 
-#include <QString>
-
 namespace {
 
 // Letters as wide as their size: CJK, full-width forms and CJK punctuation, and (as a surrogate
@@ -15,17 +13,64 @@ bool isWide(QChar c)
         || c.isHighSurrogate();
 }
 
-// Punctuation that never starts a line, and punctuation that never ends one.
+// Punctuation that never starts a line, and punctuation that never ends one. These run for every
+// letter of a CJK subtitle, so they ask no text.
 bool closes(QChar c)
 {
-    static const QString marks = QStringLiteral("，。、；：？！）」』》〉】〕”’…·,.;:?!)]}%");
-    return marks.contains(c);
+    switch (c.unicode()) {
+    case u'，':
+    case u'。':
+    case u'、':
+    case u'；':
+    case u'：':
+    case u'？':
+    case u'！':
+    case u'）':
+    case u'」':
+    case u'』':
+    case u'》':
+    case u'〉':
+    case u'】':
+    case u'〕':
+    case u'”':
+    case u'’':
+    case u'…':
+    case u'·':
+    case u',':
+    case u'.':
+    case u';':
+    case u':':
+    case u'?':
+    case u'!':
+    case u')':
+    case u']':
+    case u'}':
+    case u'%':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool opens(QChar c)
 {
-    static const QString marks = QStringLiteral("（「『《〈【〔“‘([{");
-    return marks.contains(c);
+    switch (c.unicode()) {
+    case u'（':
+    case u'「':
+    case u'『':
+    case u'《':
+    case u'〈':
+    case u'【':
+    case u'〔':
+    case u'“':
+    case u'‘':
+    case u'(':
+    case u'[':
+    case u'{':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A letter's width in ems of its size.

@@ -58,24 +58,21 @@ QString family_from_file_name(std::string_view path)
     return readsAsFamily(name) ? name : QString();
 }
 
-QString family_named_by_material(simdjson::dom::element material, std::string_view path, std::string_view id)
+QString family_named_by_material(const MaterialFonts &material, std::string_view path, std::string_view id)
 {
     const std::string_view file = fileNameOf(path);
-    std::string_view own;
-    std::string_view title;
-    if (material["font_title"].get(title) == simdjson::SUCCESS
-        && (file.empty() || (material["font_path"].get(own) == simdjson::SUCCESS && fileNameOf(own) == file))) {
-        const QString family = familyFromTitle(title);
+    if (material.title && (file.empty() || fileNameOf(material.path) == file)) {
+        const QString family = familyFromTitle(*material.title);
         if (!family.isEmpty())
             return family;
     }
-    simdjson::dom::array fonts;
-    if (material["fonts"].get(fonts) != simdjson::SUCCESS)
+    if (!material.fonts)
         return QString();
-    for (const simdjson::dom::element font : fonts) {
+    for (const simdjson::dom::element font : *material.fonts) {
         std::string_view fontPath;
         std::string_view resource;
         std::string_view effect;
+        std::string_view title;
         const bool sameFile
             = !file.empty() && font["path"].get(fontPath) == simdjson::SUCCESS && fileNameOf(fontPath) == file;
         const bool sameId = !id.empty()

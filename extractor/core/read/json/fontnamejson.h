@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <simdjson.h>
 #include <string_view>
 
@@ -15,8 +16,17 @@
 // font of the editor and for a name that does not read as a family.
 QString family_from_file_name(std::string_view path);
 
-// The family the text `material` names for the font file `path` (the file's name is compared, as
+// What a text material says of its fonts: its own file (`font_path`), that file's title
+// (`font_title`) and its font resources (`fonts`).
+struct MaterialFonts
+{
+    std::string_view path;
+    std::optional<std::string_view> title;
+    std::optional<simdjson::dom::array> fonts;
+};
+
+// The family a text material names for the font file `path` (the file's name is compared, as
 // contents give bare names) or the font resource `id`: its `font_title` when that is the
-// material's own font (`font_path`), else the `title` of the entry of its `fonts` for that file
-// or resource. Empty when it names none that reads as a family.
-QString family_named_by_material(simdjson::dom::element material, std::string_view path, std::string_view id);
+// material's own font, else the `title` of the entry of its `fonts` for that file or resource.
+// Empty when it names none that reads as a family.
+QString family_named_by_material(const MaterialFonts &material, std::string_view path, std::string_view id);
