@@ -5,6 +5,7 @@
 #include "clirun.h"
 
 #include <QDir>
+#include <QPointF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,6 +91,28 @@ QVector<CueTime> cuesOf(const QByteArray &srt, bool withoutRepeats)
     return cues;
 }
 
+// The events of an ASS file that are subtitles of their own: a text that moves through more than
+// two keyframes is one event per stretch between them, each taking up where the one before it
+// ended, in the same layer and style, with the same text after its tags.
+int subtitleEventsOf(const QByteArray &ass)
+{
+    static const QRegularExpression dialogue(QStringLiteral("^Dialogue: (\\d+),([^,]*),([^,]*),([^,]*),[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,(\\{[^}]*\\})?(.*)$"),
+                                             QRegularExpression::MultilineOption);
+    int count = 0;
+    QString previousEnd;
+    QString previousKey;
+    auto events = dialogue.globalMatch(QString::fromUtf8(ass));
+    while (events.hasNext()) {
+        const QRegularExpressionMatch event = events.next();
+        const QString key = event.captured(1) + QLatin1Char('\n') + event.captured(4) + QLatin1Char('\n') + event.captured(6);
+        if (!(key == previousKey && event.captured(2) == previousEnd))
+            ++count;
+        previousKey = key;
+        previousEnd = event.captured(3);
+    }
+    return count;
+}
+
 // 字幕.ass in `folder` drawn by libass (ffmpeg's subtitles filter) over a blank video of
 // `width`×`height` pixels, `fps` frames a second for `seconds`: the frames one after the other,
 // RGB. libass scales the canvas of the file to the video.
@@ -129,6 +152,8 @@ private slots:
     void bilingualAssAsDrawn_data();
     void bilingualAssAsDrawn();
     void longLinesWrapInFrame();
+    void keyframedTextMoves_data();
+    void keyframedTextMoves();
 
 private:
     QString m_drafts;
@@ -224,6 +249,15 @@ void CliPlayersTest::realDraftsAsPlayersRead()
         const QVector<CueTime> ours = cuesOf(run.out, !ass);
         const qint64 unit = ass ? 10 : 1;
         const auto cut = [unit](CueTime cue) { return CueTime{cue.start / unit * unit, cue.end / unit * unit}; };
+        if (ass) {
+            // A moving text's stretches: the first starts with its subtitle, the last ends with it.
+            const QByteArray written = readFile(QDir(out.path()).filePath(file));
+            QCOMPARE(probed.cues.size(), int(written.count("\nDialogue: ")));
+            QCOMPARE(subtitleEventsOf(written), ours.size());
+            QCOMPARE(probed.cues.first().start, cut(ours.first()).start);
+            QCOMPARE(probed.cues.last().end, cut(ours.last()).end);
+            continue;
+        }
         QCOMPARE(probed.cues.size(), ours.size());
         QCOMPARE(probed.cues.first(), cut(ours.first()));
         QCOMPARE(probed.cues.last(), cut(ours.last()));
@@ -361,6 +395,70 @@ void CliPlayersTest::longLinesWrapInFrame()
         widest = std::max(widest, right - left);
     }
     QVERIFY2(widest > width / 2, "no line fills half the width: the captions were not drawn");
+}
+
+void CliPlayersTest::keyframedTextMoves_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QPointF>("place"); // in pixels of the 1920×1080 canvas
+
+    // The label "🟧 计划失控" of track 1.10 of the compound clip, shown from 3.97 s: its keyframes
+    // (at 2.01 s and 2.26 s of the segment) take it from (−0.469, 0.463) down to y 0.241, then
+    // right to x 0.380.
+    QTest::newRow("before its keyframes") << 4.5 << QPointF(510, 290);
+    QTest::newRow("after them") << 6.3 << QPointF(1325, 410);
+}
+
+// A text that the draft's position keyframes move, drawn by libass on two frames: each time at
+// the place its keyframes give, the ink of its black letters centred there.
+void CliPlayersTest::keyframedTextMoves()
+{
+    if (m_drafts.isEmpty())
+        QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg (Debian's ffmpeg package, with libass) is not installed, so no player can draw the file");
+    QFETCH(double, seconds);
+    QFETCH(QPointF, place);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const CliRun run = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("-o"), out.path(),
+                               QDir(m_drafts).filePath(QStringLiteral("jy830-subdraft-compound"))},
+                              out.path());
+    QCOMPARE(run.exitCode, 0);
+
+    const int width = 1920;
+    const int height = 1080;
+    QProcess ffmpeg;
+    ffmpeg.setWorkingDirectory(out.path());
+    ffmpeg.start(m_ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                            QStringLiteral("-i"), QStringLiteral("color=c=0x336699:s=%1x%2:d=10").arg(width).arg(height),
+                            QStringLiteral("-vf"), QStringLiteral("subtitles=字幕.ass"), QStringLiteral("-ss"),
+                            QString::number(seconds), QStringLiteral("-frames:v"), QStringLiteral("1"),
+                            QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                            QStringLiteral("rgb24"), QStringLiteral("-")});
+    QVERIFY(ffmpeg.waitForFinished(60'000));
+    const QByteArray frame = ffmpeg.readAllStandardOutput();
+    QVERIFY2(frame.size() == width * height * 3, ffmpeg.readAllStandardError().constData());
+
+    // Black letters in the band of the labels, left of the small black title at the top right and
+    // above the captions at the bottom.
+    double sumX = 0;
+    double sumY = 0;
+    int count = 0;
+    for (int y = 230; y < 500; ++y) {
+        for (int x = 0; x < 1450; ++x) {
+            const auto *pixel = reinterpret_cast<const uchar *>(frame.constData()) + (qsizetype(y) * width + x) * 3;
+            if (pixel[0] + pixel[1] + pixel[2] < 80) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    QVERIFY2(count > 200, "the label is not drawn");
+    const QPointF centre(sumX / count, sumY / count);
+    QVERIFY2(std::abs(centre.x() - place.x()) <= 40 && std::abs(centre.y() - place.y()) <= 20,
+             qPrintable(QStringLiteral("the label's ink is centred at (%1, %2)").arg(centre.x()).arg(centre.y())));
 }
 
 QTEST_GUILESS_MAIN(CliPlayersTest)

@@ -46,6 +46,21 @@ QByteArray clipAt(const QByteArray &x, const QByteArray &y, const QByteArray &sc
         + "}}";
 }
 
+// A segment's `common_keyframes` member: for each of `properties` ("KFTypePositionX" and the like)
+// its keyframes, time (microseconds from the segment's start) and value.
+QByteArray keyframes(const QList<std::pair<QByteArray, QList<std::pair<qint64, double>>>> &properties)
+{
+    QList<QByteArray> entries;
+    for (const auto &[type, keys] : properties) {
+        QList<QByteArray> list;
+        for (const auto &[time, value] : keys)
+            list.append(R"({"curveType":"Line","time_offset":)" + QByteArray::number(time) + R"(,"values":[)"
+                        + QByteArray::number(value) + "]}");
+        entries.append(R"({"property_type":")" + type + R"(","keyframe_list":[)" + list.join(',') + "]}");
+    }
+    return R"("common_keyframes":[)" + entries.join(',') + "]";
+}
+
 // A draft: a video track, then one text track per entry of `tracks`, and the text materials.
 QByteArray draftWithTexts(const QList<QList<QByteArray>> &tracks, const QList<QByteArray> &texts,
                           const QByteArray &more = QByteArray())
@@ -254,6 +269,42 @@ void AssLooksTest::assRows_data()
         << landscape
         << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}"
                                       "白{\\fs200\\c&H00DEFF&}黄黄黄")}
+        << QStringList();
+
+    // Point 6: position keyframes move a text: one \move between two keyframes, an event from each
+    // keyframe to the next where there are more, times from the event's start in milliseconds.
+    const auto moveRow = [&](const char *name, const QByteArray &keys, const QStringList &events) {
+        QTest::newRow(name) << draftWithTexts({{textSegment("a", "1000000", "2000000", clipAt("0", "0") + "," + keys)}},
+                                              {textMaterial("a", "动")})
+                            << landscape << events << QStringList();
+    };
+    const QByteArray x = "KFTypePositionX";
+    const QByteArray y = "KFTypePositionY";
+    moveRow("two keyframes: one \\move", keyframes({{x, {{500000, 0}, {1500000, 0.5}}}}),
+            {QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,轨道2,,0,0,0,,{\\an5\\move(960,540,1440,540,500,1500)}动")});
+    moveRow("more keyframes: an event from each to the next",
+            keyframes({{x, {{0, 0}, {1000000, 0.5}, {1500000, -0.5}}}, {y, {{0, 0}, {1500000, 0.5}}}}),
+            {QStringLiteral("Dialogue: 0,0:00:01.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\move(960,540,1440,360,0,1000)}动"),
+             QStringLiteral("Dialogue: 0,0:00:02.00,0:00:03.00,轨道2,,0,0,0,,{\\an5\\move(1440,360,480,270,0,500)}动")});
+    moveRow("two keyframes at one time: a jump", keyframes({{y, {{1000000, 0}, {1000000, 0.5}}}}),
+            {QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,轨道2,,0,0,0,,{\\an5\\move(960,540,960,270,1000,1000)}动")});
+    moveRow("a jump among more keyframes",
+            keyframes({{x, {{500000, 0}, {1500000, 0.5}}}, {y, {{1000000, 0}, {1000000, 0.5}}}}),
+            {QStringLiteral("Dialogue: 0,0:00:01.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\move(960,540,1200,540,500,1000)}动"),
+             QStringLiteral("Dialogue: 0,0:00:02.00,0:00:03.00,轨道2,,0,0,0,,{\\an5\\move(1200,270,1440,270,0,500)}动")});
+    moveRow("one keyframe: its place", keyframes({{x, {{0, 0.5}}}}),
+            {QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,轨道2,,0,0,0,,{\\an5\\pos(1440,540)}动")});
+    moveRow("keyframes past the subtitle's end", keyframes({{x, {{1000000, 0}, {4000000, 0.5}}}}),
+            {QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,轨道2,,0,0,0,,{\\an5\\move(960,540,1120,540,1000,2000)}动")});
+    const QByteArray movingInner = draftWithTexts(
+        {{textSegment("m", "0", "4000000", keyframes({{x, {{1500000, 0}, {2500000, 0.5}}}}))}}, {textMaterial("m", "内")});
+    QTest::newRow("keyframes in a compound clip shown faster")
+        << clipDraft(movingInner, clipAt("0.5", "0.5", "0.5") + R"(,"speed":2)") << landscape
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.2,,0,0,0,,{\\an5\\move(1440,270,1680,270,750,1250)}内")}
+        << QStringList();
+    QTest::newRow("keyframes in a compound clip whose start is cut")
+        << clipDraft(movingInner, R"("source_timerange":{"start":1000000,"duration":2000000})") << landscape
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道1.2,,0,0,0,,{\\an5\\move(960,540,1440,540,500,1500)}内")}
         << QStringList();
 
     // Point 8: a line's leading spaces shift it in the editor; libass drops plain ones.

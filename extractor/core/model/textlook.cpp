@@ -31,6 +31,7 @@ bool LookRange::operator==(const LookRange &other) const
 bool TextLook::operator==(const TextLook &other) const
 {
     return LetterLook::operator==(other)
-        && std::tie(alignment, x, y, scaleX, scaleY, lineMaxWidth, ranges)
-        == std::tie(other.alignment, other.x, other.y, other.scaleX, other.scaleY, other.lineMaxWidth, other.ranges);
+        && std::tie(alignment, x, y, scaleX, scaleY, lineMaxWidth, ranges, moves)
+        == std::tie(other.alignment, other.x, other.y, other.scaleX, other.scaleY, other.lineMaxWidth, other.ranges,
+                    other.moves);
 }

@@ -46,6 +46,18 @@ struct LookRange
     bool operator==(const LookRange &other) const;
 };
 
+// Where a moving text's box is at one time: microseconds from the start of its subtitle (which
+// may be before it or after its end), and the place as TextLook::x and y give it. Two keys at one
+// time are a jump: the first is the place until then, the second from then on.
+struct PlaceKey
+{
+    qint64 time = 0;
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const PlaceKey &other) const { return time == other.time && x == other.x && y == other.y; }
+};
+
 struct TextLook : LetterLook
 {
     int alignment = 1; // of the lines in the box: 0 left, 1 centre, 2 right
@@ -63,6 +75,9 @@ struct TextLook : LetterLook
     // Stretches of the text in other letters, in order, none overlapping; empty when every
     // letter has the look above.
     std::vector<LookRange> ranges;
+    // The places a moving text passes, in time order, moving straight from one to the next and
+    // staying at the first before it and at the last after it; empty when it stays at (x, y).
+    std::vector<PlaceKey> moves;
 
     bool operator==(const TextLook &other) const;
     bool operator!=(const TextLook &other) const { return !(*this == other); }

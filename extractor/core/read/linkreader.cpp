@@ -110,7 +110,7 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
             const ContentSlot &slot = contents.slots[*first];
             line.look = int(subtitles.looks.size());
             const DraftScope &scope = *segment.scope;
-            const LookFrame frame{scope.placeX, scope.placeY, scope.scaleX, scope.scaleY};
+            const LookFrame frame{scope.placeX, scope.placeY, scope.scaleX, scope.scaleY, scope.timeScale(), segment.cut};
             TextLook look = looks.lookOf(slot.material, segment.object, slot.content, frame);
             // Stretches count in the content's text; where making it safe for players changed
             // it, they would fall on other letters.

@@ -120,6 +120,8 @@ private:
                                                        TimeLimit::LongDrafts, MissingStart::Zero);
             if (const std::optional<SubtitleTiming> shown = shownTime(scope, time)) {
                 text.time = *shown;
+                if (scope.outer)
+                    text.cut = std::max<qint64>(0, shown->start - qint64(std::floor(scope.topTime(double(time.start)))));
                 m_timeline.segments.push_back(text);
             }
         }
@@ -260,6 +262,14 @@ double DraftScope::topTime(double time) const
     for (const DraftScope *scope = this; scope->outer; scope = scope->outer)
         time = scope->start + (time - scope->source) / scope->speed;
     return time;
+}
+
+double DraftScope::timeScale() const
+{
+    double scale = 1;
+    for (const DraftScope *scope = this; scope->outer; scope = scope->outer)
+        scale /= scope->speed;
+    return scale;
 }
 
 TimelineSegments timeline_segments(const JsonDocument &draft)

@@ -60,12 +60,15 @@ struct DraftScope
     // `time` of this draft on the top-level timeline. Doubles hold every microsecond exactly up to
     // 285 years, far past the longest draft read.
     double topTime(double time) const;
+    // How long a microsecond of this draft lasts on the top-level timeline.
+    double timeScale() const;
 };
 
 // A segment of a text track, before it is paired with its material.
 struct TextSegment
 {
     SubtitleTiming time; // on the top-level timeline, cut to what its clip shows
+    qint64 cut = 0;      // how much of its start that cut took
     std::string_view materialId;
     simdjson::dom::element object; // the segment, for its look
     const DraftScope *scope = nullptr;

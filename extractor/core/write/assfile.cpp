@@ -1,6 +1,7 @@
 #include "assfile.h"
 
 #include "asslook.h"
+#include "assplace.h"
 #include "asswrap.h"
 
 #include <QHash>
@@ -229,7 +230,7 @@ private:
     QString m_lines;
 };
 
-// Whether the lines of `cue` are all at one place of the canvas, to the pixel.
+// Whether the lines of `cue` are all at one place of the canvas, to the pixel, and stay there.
 bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
 {
     const auto centre = [&](const CueLine &line) {
@@ -239,19 +240,9 @@ bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
     const QPointF first = centre(cue.lines.front());
     return std::all_of(cue.lines.begin(), cue.lines.end(), [&](const CueLine &line) {
         const QPointF each = centre(line);
-        return std::abs(each.x() - first.x()) < 0.5 && std::abs(each.y() - first.y()) < 0.5;
+        return lookOf(subtitles, line).moves.empty() && std::abs(each.x() - first.x()) < 0.5
+            && std::abs(each.y() - first.y()) < 0.5;
     });
-}
-
-// The tags that place a line: `anchor` of its box at the centre of the box of `placed`'s look, in
-// canvas pixels, and the direction of its own look's shadow.
-QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &line, const char *anchor)
-{
-    const TextLook &box = lookOf(subtitles, placed);
-    const QPointF centre = box_centre(box.x, box.y, subtitles.canvas);
-    return QStringLiteral("{\\%1\\pos(%2,%3)%4}")
-        .arg(QLatin1String(anchor), ass_number(centre.x()), ass_number(centre.y()),
-             shadow_tags(lookOf(subtitles, line), subtitles.canvas));
 }
 
 // The line's text for an event from `start` to `end`: with karaoke, "{\\kf N}" before each word,
@@ -281,17 +272,29 @@ QString textOf(const Subtitles &subtitles, const CueLine &line, const SubtitleTi
     return karaoke && !line.words.empty() ? eventText(line, time, karaoke) : lineText(subtitles, line);
 }
 
+// The events of `line` shown over `time` on `layer` in `style`: its `anchor` at its place, or
+// where its keyframes move it, or (with `meeting`) at the place of `meeting`'s box.
+void appendEvents(QString &events, const Subtitles &subtitles, const CueLine &line, const SubtitleTiming &time, int layer,
+                  const QString &style, const char *anchor, const CueLine *meeting, bool karaoke)
+{
+    const QString text = textOf(subtitles, line, time, karaoke);
+    const QString shadow = shadow_tags(lookOf(subtitles, line), subtitles.canvas);
+    const TextLook &placed = lookOf(subtitles, meeting ? *meeting : line);
+    for (const PlacedStretch &stretch : placed_stretches(placed, time, subtitles.canvas, !karaoke)) {
+        events += QStringLiteral("Dialogue: %1,%2,%3,%4,,0,0,0,,{\\%5%6%7}%8\n")
+                      .arg(QString::number(layer), assTime(stretch.time.start), assTime(stretch.time.end), style,
+                           QLatin1String(anchor), stretch.tag, shadow, text);
+    }
+}
+
 QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 {
     Styles styles(subtitles.canvas, karaoke);
     QString events;
     for (const Cue &cue : subtitles.cues) {
-        const QString times = assTime(cue.time.start) + QLatin1Char(',') + assTime(cue.time.end);
         const CueLine &first = cue.lines.front();
         if (cue.lines.size() == 1) {
-            events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an5"),
-                               textOf(subtitles, first, cue.time, karaoke));
+            appendEvents(events, subtitles, first, cue.time, 0, styles.nameOf(subtitles, first), "an5", nullptr, karaoke);
             continue;
         }
         // A bilingual pair keeps each line at its own track's place, where the editor shows it;
@@ -299,15 +302,12 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
         // below. Each is on its own layer with its own style, the first on top, so no player can
         // swap or stack them otherwise.
         const bool stacked = atOnePlace(subtitles, cue);
-        events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, stacked ? "an2" : "an5"),
-                           textOf(subtitles, first, cue.time, karaoke));
+        appendEvents(events, subtitles, first, cue.time, 1, styles.nameOf(subtitles, first), stacked ? "an2" : "an5",
+                     nullptr, karaoke);
         for (size_t i = 1; i < cue.lines.size(); ++i) {
             const CueLine &partner = cue.lines[i];
-            events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(subtitles, partner),
-                               stacked ? place(subtitles, first, partner, "an8") : place(subtitles, partner, partner, "an5"),
-                               textOf(subtitles, partner, cue.time, karaoke));
+            appendEvents(events, subtitles, partner, cue.time, 0, styles.nameOf(subtitles, partner),
+                         stacked ? "an8" : "an5", stacked ? &first : nullptr, karaoke);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "textlookjson.h"
 
 #include "fontnamejson.h"
+#include "placekeysjson.h"
 
 #include <algorithm>
 #include <charconv>
@@ -427,6 +428,17 @@ TextLook TextLookReader::lookOf(simdjson::dom::element material, simdjson::dom::
     const double y = std::clamp(numberAt(clip["transform"], "y").value_or(0), -10.0, 10.0);
     look.x = std::clamp(frame.x + frame.scaleX * x, -10.0, 10.0);
     look.y = std::clamp(frame.y + frame.scaleY * y, -10.0, 10.0);
+    look.moves = place_keys(segment, x, y, frame);
+    if (!look.moves.empty()) {
+        // Where it is first; a text that stays at one place does not move.
+        look.x = look.moves.front().x;
+        look.y = look.moves.front().y;
+        const bool moves = std::any_of(look.moves.begin(), look.moves.end(), [&](const PlaceKey &key) {
+            return key.x != look.x || key.y != look.y;
+        });
+        if (!moves)
+            look.moves.clear();
+    }
     look.scaleX = std::clamp(frame.scaleX * numberAt(clip["scale"], "x").value_or(1), 0.01, 100.0);
     look.scaleY = std::clamp(frame.scaleY * numberAt(clip["scale"], "y").value_or(1), 0.01, 100.0);
     return look;

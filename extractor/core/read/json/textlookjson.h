@@ -19,6 +19,8 @@ struct LookFrame
     double y = 0;
     double scaleX = 1;
     double scaleY = 1;
+    double timeScale = 1; // microseconds of the top-level timeline to one of the segment's draft
+    qint64 cut = 0;       // microseconds of the segment's start that its clip hides, on the top-level timeline
 };
 
 // Reads the looks of one draft's texts, keeping what they share between them. Each reading
@@ -31,8 +33,9 @@ public:
     // only decorate: a member that is missing or of another type keeps the default, and never
     // stops an export. The content's styles come first, as the editor draws them (JSON: the first
     // style the text's own, a later one that differs a LookRange; markup: its first tags); the
-    // material's members count where the content says nothing. The segment's place and scale
-    // are taken into `frame`.
+    // material's members count where the content says nothing. The segment's place and scale,
+    // and the places its position keyframes move it through (TextLook::moves, their times from
+    // the start of its subtitle), are taken into `frame`.
     TextLook lookOf(simdjson::dom::element material, simdjson::dom::element segment, std::string_view content,
                     const LookFrame &frame = LookFrame());
 
