@@ -1,11 +1,11 @@
 #include "textlookjson.h"
 
 #include "fontnamejson.h"
+#include "materialmembersjson.h"
 #include "placekeysjson.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -182,73 +182,6 @@ void TextLookReader::setFont(LetterLook &letters, std::string_view path, std::st
     setFont(letters, path, id);
 }
 
-namespace {
-
-// The members of a text material that its look takes, found in one pass over it: a material has
-// some 80 members, and each look-up by name would walk them again, for every subtitle.
-struct MaterialMembers
-{
-    using Member = std::optional<simdjson::dom::element>;
-    Member fontPath, fontId, fontTitle, fonts, fontSize, textColor, textAlpha, boldWidth, italicDegree, borderColor, borderAlpha,
-        borderWidth, hasShadow, shadowColor, shadowAlpha, shadowDistance, shadowAngle, lineMaxWidth, alignment;
-
-    explicit MaterialMembers(simdjson::dom::element material)
-    {
-        static const std::pair<std::string_view, Member MaterialMembers::*> kNames[] = {
-            {"font_path", &MaterialMembers::fontPath},
-            {"font_id", &MaterialMembers::fontId},
-            {"font_title", &MaterialMembers::fontTitle},
-            {"fonts", &MaterialMembers::fonts},
-            {"font_size", &MaterialMembers::fontSize},
-            {"text_color", &MaterialMembers::textColor},
-            {"text_alpha", &MaterialMembers::textAlpha},
-            {"bold_width", &MaterialMembers::boldWidth},
-            {"italic_degree", &MaterialMembers::italicDegree},
-            {"border_color", &MaterialMembers::borderColor},
-            {"border_alpha", &MaterialMembers::borderAlpha},
-            {"border_width", &MaterialMembers::borderWidth},
-            {"has_shadow", &MaterialMembers::hasShadow},
-            {"shadow_color", &MaterialMembers::shadowColor},
-            {"shadow_alpha", &MaterialMembers::shadowAlpha},
-            {"shadow_distance", &MaterialMembers::shadowDistance},
-            {"shadow_angle", &MaterialMembers::shadowAngle},
-            {"line_max_width", &MaterialMembers::lineMaxWidth},
-            {"alignment", &MaterialMembers::alignment},
-        };
-        simdjson::dom::object object;
-        if (material.get(object) != simdjson::SUCCESS)
-            return;
-        for (const simdjson::dom::key_value_pair field : object) {
-            // Most members are none of these: the first letter and the length tell, mostly.
-            if (field.key.size() < 5 || !std::strchr("abfhilst", field.key.front()))
-                continue;
-            for (const auto &[name, member] : kNames) {
-                if (field.key.size() == name.size() && field.key.front() == name.front() && field.key == name) {
-                    this->*member = field.value;
-                    break;
-                }
-            }
-        }
-    }
-};
-
-std::optional<double> numberOf(const MaterialMembers::Member &member)
-{
-    double value = 0;
-    if (!member || member->get_double().get(value) != simdjson::SUCCESS || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::string_view> stringOf(const MaterialMembers::Member &member)
-{
-    std::string_view value;
-    if (!member || member->get(value) != simdjson::SUCCESS)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 // The letters the material's own members give, over the defaults: what the editor's older
 // versions kept, and what a content without styles shows. Also the material's box.
