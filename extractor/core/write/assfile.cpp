@@ -251,7 +251,7 @@ bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
 QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
 {
     if (!karaoke || line.words.empty())
-        return shownText(line.text);
+        return assText(line.text);
     const qint64 start = time.start / 10'000;
     const qint64 end = std::max(start, time.end / 10'000);
     QString text;

@@ -30,10 +30,17 @@ QStringList font_files(const Subtitles &subtitles)
 {
     QStringList files;
     QSet<QString> seen;
+    // Thousands of subtitles share a few font files, their paths mostly one shared text: the
+    // last one seen is passed over at once.
+    QString last;
     const auto add = [&](const QString &file) {
-        if (!file.isEmpty() && !isSystemFont(file) && !seen.contains(file)) {
+        if (file.isEmpty() || file.isSharedWith(last))
+            return;
+        last = file;
+        if (!seen.contains(file)) {
             seen.insert(file);
-            files.append(file);
+            if (!isSystemFont(file))
+                files.append(file);
         }
     };
     for (const Cue &cue : subtitles.cues) {
