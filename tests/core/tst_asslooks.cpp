@@ -126,6 +126,18 @@ void AssLooksTest::assRows_data()
                                        "{\\an5\\pos(3840,2160)\\xshad438.37\\yshad898.79}大")}
         << QStringList();
 
+    // Keyframes a hundred days either way of the segment, at the farthest place a text may be: it
+    // is half-way between them, at the centre, for the whole of its two seconds.
+    QTest::newRow("absurd keyframes clamped")
+        << draftWithTexts({{textSegment("a", "0", "2000000",
+                                        R"("common_keyframes":[{"property_type":"KFTypePositionX","keyframe_list":[)"
+                                        R"({"time_offset":-1e300,"values":[1e300]},{"time_offset":1e300,"values":[-1e300]},)"
+                                        R"({"time_offset":"soon","values":[0]},{"time_offset":5,"values":[]}]}])")}},
+                          {textMaterial("a", "大")})
+        << landscape
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.00,0:00:02.00,轨道2,,0,0,0,,{\\an5\\pos(960,540)}大")}
+        << QStringList();
+
     // Point 3: a family only from a name that reads as one.
     const auto fontRow = [&](const char *name, const QByteArray &members, const QString &family) {
         QTest::newRow(name) << draftWithTexts({{textSegment("a")}}, {textMaterial("a", "字", members)}) << landscape

@@ -121,7 +121,8 @@ private:
             if (const std::optional<SubtitleTiming> shown = shownTime(scope, time)) {
                 text.time = *shown;
                 if (scope.outer)
-                    text.cut = std::max<qint64>(0, shown->start - qint64(std::floor(scope.topTime(double(time.start)))));
+                    text.cut = qint64(std::clamp(double(shown->start) - std::floor(scope.topTime(double(time.start))), 0.0,
+                                                 double(shown->end - shown->start) + 1e13));
                 m_timeline.segments.push_back(text);
             }
         }

@@ -63,10 +63,11 @@ std::vector<PlacedStretch> placed_stretches(const TextLook &look, const Subtitle
             const QPointF q = box_centre(b.x, b.y, canvas);
             const qint64 shown = shownStart(stretch.start);
             const auto ms = [&](qint64 at) { return QString::number((time.start + at - shown) / 1000); };
-            tag = p == q ? posTag(a, canvas)
-                         : QStringLiteral("\\move(%1,%2,%3,%4,%5,%6)")
-                               .arg(ass_number(p.x()), ass_number(p.y()), ass_number(q.x()), ass_number(q.y()),
-                                    ms(moveFrom), ms(moveTo));
+            tag = ass_number(p.x()) == ass_number(q.x()) && ass_number(p.y()) == ass_number(q.y())
+                ? posTag(a, canvas)
+                : QStringLiteral("\\move(%1,%2,%3,%4,%5,%6)")
+                      .arg(ass_number(p.x()), ass_number(p.y()), ass_number(q.x()), ass_number(q.y()), ms(moveFrom),
+                           ms(moveTo));
         }
         placed.push_back({stretch, tag});
     }

@@ -84,7 +84,8 @@ std::vector<PlaceKey> place_keys(simdjson::dom::element segment, double x, doubl
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     const auto placed = [&](double time, double keyX, double keyY) {
-        return PlaceKey {qint64(std::llround(time * frame.timeScale)) - frame.cut,
+        // A clip played a billion times slower would overflow any time: no key is that far away.
+        return PlaceKey {qint64(std::llround(std::clamp(time * frame.timeScale, -1e15, 1e15))) - frame.cut,
                          std::clamp(frame.x + frame.scaleX * keyX, -10.0, 10.0),
                          std::clamp(frame.y + frame.scaleY * keyY, -10.0, 10.0)};
     };
