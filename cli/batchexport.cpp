@@ -4,6 +4,7 @@
 #include "console.h"
 #include "draftsroot.h"
 #include "exportnotes.h"
+#include "fontcollection.h"
 
 #include "draftfolder.h"
 #include "draftsindex.h"
@@ -22,7 +23,7 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-void exportInto(const IndexedDraft &draft, const QString &subfolder, const ExportChoices &choices)
+void exportInto(const IndexedDraft &draft, const QString &subfolder, const CliOptions &options)
 {
     // Checked first, so that a draft that is gone leaves no empty subfolder behind.
     if (!draft_folder_exists(draft.folder))
@@ -34,7 +35,10 @@ void exportInto(const IndexedDraft &draft, const QString &subfolder, const Expor
     if (!created && !QFileInfo(subfolder).isDir())
         throw ExtractionError(QStringLiteral("输出子文件夹“%1”已被一个同名文件占用").arg(shown(subfolder)));
     try {
-        report_link_reading(draft.name, export_subtitles(draft.folder, subfolder, choices));
+        const ExportResult result = export_subtitles(draft.folder, subfolder, options.choices);
+        report_link_reading(draft.name, result);
+        if (options.collectFonts)
+            collect_fonts(draft.name, result);
     } catch (const ExtractionError &) {
         if (created)
             QDir().rmdir(subfolder); // a failed export writes nothing, so the folder made for it is empty
@@ -75,7 +79,7 @@ int run_batch_export(const CliOptions &options)
         // writes into the same folders.
         const QString subfolder = QDir(options.outputDir).filePath(folderNames.take(draft.name));
         try {
-            exportInto(draft, subfolder, options.choices);
+            exportInto(draft, subfolder, options);
         } catch (const ExtractionError &error) {
             failures.append(QStringLiteral("  %1：%2").arg(draft.name, oneLine(error.message())));
             continue;

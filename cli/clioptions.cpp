@@ -28,11 +28,12 @@ const QString kStripEndPunctuation = QStringLiteral("strip-end-punctuation");
 const QString kMergeDuplicates = QStringLiteral("merge-duplicates");
 const QString kCheck = QStringLiteral("check");
 const QString kKaraoke = QStringLiteral("karaoke");
+const QString kCollectFonts = QStringLiteral("collect-fonts");
 
 // The options that only shape an export's files.
 const QStringList kExportOptions{kOutputDir, kCompat, kFormat,       kBom,       kCrlf,
                                  kTrack,     kSplitTracks, kBilingual, kOffset, kOffsetClip, kStripEndPunctuation,
-                                 kMergeDuplicates, kCheck, kKaraoke};
+                                 kMergeDuplicates, kCheck, kKaraoke, kCollectFonts};
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -190,6 +191,7 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         {kMergeDuplicates, QString()},
         {kCheck, QString(), QStringLiteral("检查标准")},
         {kKaraoke, QString()},
+        {kCollectFonts, QString()},
         {{QStringLiteral("h"), kHelp}, QString()},
         {{QStringLiteral("v"), kVersion}, QString()},
     };
@@ -231,6 +233,13 @@ CliParseResult parse_cli_arguments(const QStringList &arguments)
         return result;
     }
     options.choices = checked.choices;
+    options.collectFonts = parser.isSet(kCollectFonts);
+    // The fonts are those 字幕.ass names; no other file says which to use.
+    if (options.collectFonts && !options.choices.styled()) {
+        result.error = QStringLiteral("%1 复制的是“字幕.ass”用到的字体：请同时给出 --format ass")
+                           .arg(asTyped(arguments, kCollectFonts));
+        return result;
+    }
 
     if (parser.isSet(kAll))
         options.action = CliOptions::Action::ExportAll;

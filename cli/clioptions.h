@@ -28,6 +28,7 @@ struct CliOptions
     std::optional<Editor> editor; // --editor: whose drafts root, when --root is not given
     QString outputDir;      // -o; empty: the working folder
     ExportChoices choices;  // --compat, --track, --format, --bom, --crlf
+    bool collectFonts = false; // --collect-fonts: the draft's font files beside 字幕.ass
 };
 
 struct CliParseResult

@@ -4,6 +4,7 @@
 #include "console.h"
 #include "draftsroot.h"
 #include "exportnotes.h"
+#include "fontcollection.h"
 
 #include "draftsindex.h"
 #include "extractionerror.h"
@@ -67,6 +68,8 @@ int run_single_export(const CliOptions &options)
     const QString folder = chosen_draft_folder(options);
     const ExportResult result = export_subtitles(folder, options.outputDir, options.choices);
     report_link_reading(QString(), result);
+    if (options.collectFonts)
+        collect_fonts(QString(), result);
     if (!write_stdout(result.blocks.join(QString()).toUtf8()))
         throw ExtractionError(QStringLiteral("无法写出标准输出"));
     return 0;

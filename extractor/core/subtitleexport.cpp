@@ -2,6 +2,7 @@
 
 #include "draftreader.h"
 #include "extractionerror.h"
+#include "fontfolder.h"
 #include "outputfile.h"
 #include "positionalreader.h"
 #include "qualitycheck.h"
@@ -184,6 +185,8 @@ ExportResult export_subtitles(const QString &path, const QString &outputDir, con
     result.notes = notesOf(timeline, draft, choices, spread);
     result.passedOver = passedOver(timeline);
     result.noSubtitles = emptyWarning(draft.subtitles, files.size());
+    if (choices.styled())
+        result.fontFiles = font_files(draft.subtitles);
     if (choices.check) {
         const CheckProfile *named = check_profile_named(*choices.check);
         result.findings = check_subtitles(draft.subtitles, named ? *named : check_profile_for(draft.subtitles));

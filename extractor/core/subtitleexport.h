@@ -24,6 +24,9 @@ struct ExportResult
     // The warning for an export that found no subtitle and wrote no text either, so that the
     // files it wrote are empty (the user may have chosen the wrong draft); empty otherwise.
     QString noSubtitles;
+    // With looks read (a styled format chosen): the font files that the written subtitles' looks
+    // name, as font_files() gives them; empty otherwise.
+    QStringList fontFiles;
 };
 
 // Exports the subtitles of the draft folder `path` (or of the folder holding the file `path`)

@@ -272,6 +272,10 @@ void CliTest::usageErrors_data()
     QTest::newRow("unknown format") << args({"--format", "docx", "草稿"}) << "不支持的格式“docx”：格式只能是 txt、srt、vtt、ass、json 或 lrc";
     QTest::newRow("karaoke without ASS") << args({"--karaoke", "--format", "lrc", "草稿"})
                                          << "逐字卡拉OK效果只能写在“字幕.ass”中：请同时选择这个格式";
+    QTest::newRow("fonts without ASS") << args({"--collect-fonts", "草稿"})
+                                       << "--collect-fonts 复制的是“字幕.ass”用到的字体：请同时给出 --format ass";
+    QTest::newRow("list with fonts") << args({"--list", "--collect-fonts"})
+                                     << "--list 只列出草稿，不能与 --collect-fonts 一起使用";
     QTest::newRow("bilingual one track") << args({"--bilingual", "2", "草稿"})
                                          << "双语轨道“2”不是两个轨道编号：请写轨道列表中的两个编号，例如 1,2";
     QTest::newRow("bilingual same track") << args({"--bilingual", "2,2", "草稿"}) << "双语需要两条不同的轨道，“2,2”两次写了同一条";

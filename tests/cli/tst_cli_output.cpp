@@ -22,6 +22,7 @@ private slots:
     void encryptedDrafts_data();
     void encryptedDrafts();
     void helpShowsEveryOptionWithAnExample();
+    void collectFonts();
 
 private:
     QString path(const QString &name) const { return m_temp->filePath(name); }
@@ -158,7 +159,7 @@ void CliOutputTest::helpShowsEveryOptionWithAnExample()
     const QString examples = text.mid(examplesAt);
 
     for (const char *option : {"--auto", "--draft", "--all", "--list", "--root", "--compat", "--format", "--bom",
-                               "--crlf", "-o", "--help", "--version"}) {
+                               "--crlf", "-o", "--help", "--version", "--collect-fonts"}) {
         const QRegularExpression documented(QStringLiteral("\\n  (-\\w, )?%1\\b").arg(QRegularExpression::escape(QLatin1String(option))));
         const QRegularExpression example(QStringLiteral("\\n  vellora-cli .*%1( |\\n)").arg(QRegularExpression::escape(QLatin1String(option))));
         QVERIFY2(documented.match(options).hasMatch(), option);
@@ -166,6 +167,63 @@ void CliOutputTest::helpShowsEveryOptionWithAnExample()
     }
     // A plain draft folder has its example too.
     QVERIFY(examples.contains(QStringLiteral("\n  vellora-cli \"D:/")));
+}
+
+// --collect-fonts copies the font files the draft's looks name, where they exist, into "字体"
+// beside 字幕.ass, and says how to burn the subtitles in with them; a font that is not here is
+// listed, and the export succeeds all the same.
+void CliOutputTest::collectFonts()
+{
+    const QString fonts = path(QStringLiteral("Fonts"));
+    QVERIFY(QDir().mkpath(fonts));
+    const QString deyihei = QDir(fonts).filePath(QStringLiteral("得意黑.ttf"));
+    const QString hashed = QDir(fonts).filePath(QStringLiteral("75f24c1d9f6930d570b3b7c10a6cedc1.otf"));
+    writeFile(deyihei, "font one");
+    writeFile(hashed, "font two, longer");
+    const QString missing = QStringLiteral("C:/Users/someone/AppData/Local/JianyingPro/Fonts/听露体.otf");
+    const auto content = [](const QString &file) {
+        return jsonString(R"({"text":"字","styles":[{"range":[0,1],"size":8,"font":{"path":")" + file.toUtf8() + R"("}}]})");
+    };
+    const auto material = [&](const char *id, const QString &file) {
+        return R"({"id":")" + QByteArray(id) + R"(","type":"text","content":)" + content(file) + "}";
+    };
+    // Two texts in one font, one in a font this computer lacks, one in the editor's own.
+    const QByteArray draft = draftOf(
+        {kVideoTrack, trackJson("text", {segmentJson("a", "0"), segmentJson("b", "1000000"), segmentJson("c", "2000000"),
+                                         segmentJson("d", "3000000"), segmentJson("e", "4000000")})},
+        {material("a", deyihei), material("b", missing), material("c", deyihei), material("d", hashed),
+         material("e", QStringLiteral("C:/CapCut/Apps/Resources/Font/SystemFont/zh-hans.ttf"))});
+    writeDraft(path(QStringLiteral("草稿")), draft);
+    const QString out = path(QStringLiteral("导出"));
+    QVERIFY(QDir().mkpath(out));
+
+    const CliRun run = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--collect-fonts"),
+                               QStringLiteral("-o"), out, QStringLiteral("草稿")},
+                              m_temp->path());
+    QCOMPARE(run.exitCode, 0);
+    const QString collected = QDir(out).filePath(QStringLiteral("字体"));
+    QCOMPARE(QDir(collected).entryList(QDir::Files, QDir::Name),
+             QStringList({QStringLiteral("75f24c1d9f6930d570b3b7c10a6cedc1.otf"), QStringLiteral("得意黑.ttf")}));
+    QCOMPARE(readFile(QDir(collected).filePath(QStringLiteral("得意黑.ttf"))), QByteArray("font one"));
+    QCOMPARE(readFile(QDir(collected).filePath(QStringLiteral("75f24c1d9f6930d570b3b7c10a6cedc1.otf"))),
+             QByteArray("font two, longer"));
+    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("vellora-cli：已把草稿用到的 2 个字体文件复制到“%1”；在“%2”中这样把字幕烧录进视频：")
+                                .arg(QDir::toNativeSeparators(collected), QDir::toNativeSeparators(out))),
+             run.err.constData());
+    QVERIFY2(lines.contains(QStringLiteral("ffmpeg -i 视频.mp4 -vf \"subtitles=字幕.ass:fontsdir=字体\" 带字幕.mp4")),
+             run.err.constData());
+    QVERIFY2(lines.contains(QStringLiteral("vellora-cli：这台电脑上没有这些字体文件，没有复制：“%1”")
+                                .arg(QDir::toNativeSeparators(missing))),
+             run.err.constData());
+    QVERIFY2(!run.err.contains("zh-hans"), run.err.constData());
+
+    // Again, with the copies in place: nothing changes, nothing fails.
+    const CliRun again = runCli({QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--collect-fonts"),
+                                 QStringLiteral("-o"), out, QStringLiteral("草稿")},
+                                m_temp->path());
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.err, run.err);
 }
 
 QTEST_GUILESS_MAIN(CliOutputTest)

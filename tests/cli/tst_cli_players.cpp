@@ -90,6 +90,28 @@ QVector<CueTime> cuesOf(const QByteArray &srt, bool withoutRepeats)
     return cues;
 }
 
+// The events of an ASS file that are subtitles of their own: a text that moves through more than
+// two keyframes is one event per stretch between them, each taking up where the one before it
+// ended, in the same layer and style, with the same text after its tags.
+int subtitleEventsOf(const QByteArray &ass)
+{
+    static const QRegularExpression dialogue(QStringLiteral("^Dialogue: (\\d+),([^,]*),([^,]*),([^,]*),[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,(\\{[^}]*\\})?(.*)$"),
+                                             QRegularExpression::MultilineOption);
+    int count = 0;
+    QString previousEnd;
+    QString previousKey;
+    auto events = dialogue.globalMatch(QString::fromUtf8(ass));
+    while (events.hasNext()) {
+        const QRegularExpressionMatch event = events.next();
+        const QString key = event.captured(1) + QLatin1Char('\n') + event.captured(4) + QLatin1Char('\n') + event.captured(6);
+        if (!(key == previousKey && event.captured(2) == previousEnd))
+            ++count;
+        previousKey = key;
+        previousEnd = event.captured(3);
+    }
+    return count;
+}
+
 } // namespace
 
 class CliPlayersTest : public QObject
@@ -198,6 +220,15 @@ void CliPlayersTest::realDraftsAsPlayersRead()
         const QVector<CueTime> ours = cuesOf(run.out, !ass);
         const qint64 unit = ass ? 10 : 1;
         const auto cut = [unit](CueTime cue) { return CueTime{cue.start / unit * unit, cue.end / unit * unit}; };
+        if (ass) {
+            // A moving text's stretches: the first starts with its subtitle, the last ends with it.
+            const QByteArray written = readFile(QDir(out.path()).filePath(file));
+            QCOMPARE(probed.cues.size(), int(written.count("\nDialogue: ")));
+            QCOMPARE(subtitleEventsOf(written), ours.size());
+            QCOMPARE(probed.cues.first().start, cut(ours.first()).start);
+            QCOMPARE(probed.cues.last().end, cut(ours.last()).end);
+            continue;
+        }
         QCOMPARE(probed.cues.size(), ours.size());
         QCOMPARE(probed.cues.first(), cut(ours.first()));
         QCOMPARE(probed.cues.last(), cut(ours.last()));
@@ -207,23 +238,20 @@ void CliPlayersTest::realDraftsAsPlayersRead()
 void CliPlayersTest::bilingualAssAsDrawn_data()
 {
     QTest::addColumn<QString>("tracks");
-    QTest::addColumn<bool>("chineseFirst");
-    QTest::addColumn<double>("place"); // the first track's clip.transform y, in pixels from the top
 
-    // 1080 / 2 × (1 + 0.7546…) and 1080 / 2 × (1 + 0.8629…)
-    QTest::newRow("Chinese above English") << QStringLiteral("1.8,1.9") << true << 947.5;
-    QTest::newRow("English above Chinese") << QStringLiteral("1.9,1.8") << false << 1006.0;
+    // Whichever track comes first, each line stays at its track's place.
+    QTest::newRow("Chinese first") << QStringLiteral("1.8,1.9");
+    QTest::newRow("English first") << QStringLiteral("1.9,1.8");
 }
 
 // One frame of a bilingual 字幕.ass drawn by libass (ffmpeg's subtitles filter) over a blank video
-// of the canvas: the two lines in the order asked, in the draft's colour, at the draft's place.
+// of the canvas: the two lines in the draft's colour, each at its own track's place, as the editor
+// shows them, whichever comes first in the pair.
 void CliPlayersTest::bilingualAssAsDrawn()
 {
     if (m_drafts.isEmpty())
         QSKIP("../shared/realworld/ (drafts saved by real editors, lent to the project) is not beside the project");
     QFETCH(QString, tracks);
-    QFETCH(bool, chineseFirst);
-    QFETCH(double, place);
     if (m_ffmpeg.isEmpty())
         QSKIP("ffmpeg (Debian's ffmpeg package, with libass) is not installed, so no player can draw the file");
     QTemporaryDir out;
@@ -280,11 +308,14 @@ void CliPlayersTest::bilingualAssAsDrawn()
     QVERIFY2(split > 0, "the two lines touch or only one is drawn");
     const int upperHeight = rows[split - 1] - rows.first();
     const int lowerHeight = rows.last() - rows[split];
-    QCOMPARE(upperHeight > lowerHeight, chineseFirst);
+    QVERIFY2(upperHeight > lowerHeight, "the Chinese line is not above the English one");
 
-    // They meet at the first track's place; x 0 is the middle. Within 2 % of the canvas.
-    const double meeting = (rows[split - 1] + rows[split]) / 2.0;
-    QVERIFY2(std::abs(meeting - place) <= height * 0.02, qPrintable(QString::number(meeting)));
+    // Each line at its track's clip.transform y, in pixels from the top: 1080 / 2 × (1 + 0.7546…)
+    // and 1080 / 2 × (1 + 0.8629…); x 0 is the middle. Within 2 % of the canvas.
+    const double chinese = (rows.first() + rows[split - 1]) / 2.0;
+    const double english = (rows[split] + rows.last()) / 2.0;
+    QVERIFY2(std::abs(chinese - 947.5) <= height * 0.02, qPrintable(QString::number(chinese)));
+    QVERIFY2(std::abs(english - 1006) <= height * 0.02, qPrintable(QString::number(english)));
     QVERIFY2(std::abs((left + right) / 2.0 - width / 2.0) <= width * 0.02, qPrintable(QString::number((left + right) / 2.0)));
 }
 

@@ -136,6 +136,15 @@ void SubtitleEditsTest::shiftBeforeZero()
              lines({"0-1500000 二", "2500000-3500000 三"}));
     // Cut to less than a millisecond is cut to nothing.
     QCOMPARE(shown(shifted(entries, -2'999'500, BeforeZero::Clip)), lines({"1000500-2000500 三"}));
+    // A moving text's places, timed from its subtitle's start, stay where they were in time.
+    Subtitles moving = entries;
+    moving.cues[1].lines.front().look = 0;
+    moving.looks.resize(1);
+    moving.looks[0].moves = {{0, 0, 0}, {2'000'000, 0.5, 0}};
+    const Subtitles cut = shifted(moving, -1'500'000, BeforeZero::Clip);
+    QCOMPARE(cut.looks[0].moves.front().time, -500'000);
+    QCOMPARE(cut.looks[0].moves.back().time, 1'500'000);
+    QCOMPARE(shifted(moving, 1'000'000, BeforeZero::Clip).looks[0].moves.back().time, 2'000'000);
     try {
         shifted(entries, -1'500'000, BeforeZero::Refuse);
         QFAIL("a subtitle moved before 0 was accepted");

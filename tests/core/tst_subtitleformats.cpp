@@ -175,18 +175,26 @@ void SubtitleFormatsTest::assStyles()
     const QString file = QString::fromUtf8(ass_file(subtitles));
 
     QVERIFY2(file.contains(QStringLiteral("\nPlayResX: 1080\nPlayResY: 1920\n")), qPrintable(file));
-    // Sizes follow the canvas's shorter side and the clip's scale; colours are &HAABBGGRR with
-    // the alpha turned round; the outline is a share of the letter size.
+    // Sizes follow the canvas's width and the clip's scale; colours are &HAABBGGRR with
+    // the alpha turned round; the outline is a share of the letter size; the margins leave the
+    // editor's box between them, 0.82 of the canvas's width scaled by the clip (1080 × 0.82 × 0.9).
     const double chineseSize = editor_size_in_pixels(15, QSize(1080, 1920)) * 0.9;
-    QCOMPARE(editor_size_in_pixels(15, QSize(1080, 1920)), editor_size_in_pixels(15, QSize(1920, 1080)));
-    QVERIFY2(file.contains(QStringLiteral("Style: 轨道2,得意黑,%1,&H80332211,&H80332211,&H00FFFFFF,&HFF000000,0,0,0,0,100,100,0,0,1,%2,0,5,0,0,0,1\n")
+    QCOMPARE(editor_size_in_pixels(15, QSize(1920, 1080)), 150.0);
+    QCOMPARE(editor_size_in_pixels(15, QSize(1080, 1920)), 84.375);
+    QVERIFY2(file.contains(QStringLiteral("Style: 轨道2,得意黑,%1,&H80332211,&H80332211,&H00FFFFFF,&HFF000000,0,0,0,0,100,100,0,0,1,%2,0,5,141,141,0,1\n")
                                .arg(QString::number(chineseSize, 'f', 2), QString::number(chineseSize * 0.1, 'f', 2))),
              qPrintable(file));
     QVERIFY2(file.contains(QStringLiteral("Style: 轨道1.8,得意黑,")), qPrintable(file));
-    // The pair meets at the first text's place, the first above on the upper layer.
-    QVERIFY2(file.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an2\\pos(540,1680)}你好\n"
-                                          "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an8\\pos(540,1680)}Hello\n")),
+    // Each line of the pair at its own track's place, the first on the upper layer.
+    QVERIFY2(file.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an5\\pos(540,1680)}你好\n"
+                                          "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an5\\pos(540,480)}Hello\n")),
              qPrintable(file));
+    // Where the draft puts both at one place, they meet there, the first above.
+    subtitles.looks[1].y = chinese.y;
+    const QString stacked = QString::fromUtf8(ass_file(subtitles));
+    QVERIFY2(stacked.endsWith(QStringLiteral("Dialogue: 1,0:00:00.00,0:00:01.00,轨道2,,0,0,0,,{\\an2\\pos(540,1680)}你好\n"
+                                             "Dialogue: 0,0:00:00.00,0:00:01.00,轨道1.8,,0,0,0,,{\\an8\\pos(540,1680)}Hello\n")),
+             qPrintable(stacked));
 }
 
 QTEST_GUILESS_MAIN(SubtitleFormatsTest)

@@ -102,6 +102,13 @@ void shift_cues(Subtitles &subtitles, qint64 offset, BeforeZero beforeZero)
             // 00:00:00,000 to 00:00:00,000.
             if (cue.time.end < 1'000)
                 continue;
+            // Places of moving texts are timed from their subtitle's start, which moves on.
+            for (const CueLine &line : cue.lines) {
+                if (line.look >= 0) {
+                    for (PlaceKey &key : subtitles.looks[size_t(line.look)].moves)
+                        key.time += cue.time.start;
+                }
+            }
             cue.time.start = 0;
         }
         if (kept != i)

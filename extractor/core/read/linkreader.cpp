@@ -109,7 +109,14 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
         if (reading.looks && first < end) {
             const ContentSlot &slot = contents.slots[*first];
             line.look = int(subtitles.looks.size());
-            subtitles.looks.push_back(looks.lookOf(slot.material, segment.object, slot.content));
+            const DraftScope &scope = *segment.scope;
+            const LookFrame frame{scope.placeX, scope.placeY, scope.scaleX, scope.scaleY, scope.timeScale(), segment.cut};
+            TextLook look = looks.lookOf(slot.material, segment.object, slot.content, frame);
+            // Stretches count in the content's text; where making it safe for players changed
+            // it, they would fall on other letters.
+            if (!look.ranges.empty() && !line.text.startsWith(contents.texts[*first]))
+                look.ranges.clear();
+            subtitles.looks.push_back(std::move(look));
         }
         if (reading.words) {
             for (const size_t *slot = first; slot < end; ++slot)

@@ -32,6 +32,17 @@ double optionalNumber(const JsonDocument &draft, simdjson::dom::object object, c
     return number;
 }
 
+// A number of a segment's `clip` that only places what it shows: missing or damaged, it is
+// `fallback`, and it stays within lo…hi.
+double clipNumber(simdjson::dom::object segment, const char *member, const char *axis, double fallback, double lo,
+                  double hi)
+{
+    double value = 0;
+    if (segment["clip"][member][axis].get_double().get(value) != simdjson::SUCCESS || !std::isfinite(value))
+        return fallback;
+    return std::clamp(value, lo, hi);
+}
+
 // `time` of `scope` on the top-level timeline, cut to what its clips show; none when nothing is
 // left. The draft's own times are taken as they are.
 std::optional<SubtitleTiming> shownTime(const DraftScope &scope, SubtitleTiming time)
@@ -109,6 +120,9 @@ private:
                                                        TimeLimit::LongDrafts, MissingStart::Zero);
             if (const std::optional<SubtitleTiming> shown = shownTime(scope, time)) {
                 text.time = *shown;
+                if (scope.outer)
+                    text.cut = qint64(std::clamp(double(shown->start) - std::floor(scope.topTime(double(time.start))), 0.0,
+                                                 double(shown->end - shown->start) + 1e13));
                 m_timeline.segments.push_back(text);
             }
         }
@@ -182,6 +196,12 @@ private:
         if (!(inner.speed > 0))
             m_draft.fail(speedPlace, QStringLiteral("不是正数"));
 
+        // The clip shows its canvas as a video: scaled about its centre, then moved.
+        inner.placeX = outer.placeX + outer.scaleX * clipNumber(segment, "transform", "x", 0, -10, 10);
+        inner.placeY = outer.placeY + outer.scaleY * clipNumber(segment, "transform", "y", 0, -10, 10);
+        inner.scaleX = outer.scaleX * clipNumber(segment, "scale", "x", 1, 0.01, 100);
+        inner.scaleY = outer.scaleY * clipNumber(segment, "scale", "y", 1, 0.01, 100);
+
         inner.shownFrom = std::max(outer.shownFrom, outer.topTime(double(span.start)));
         inner.shownTo = std::min(outer.shownTo, outer.topTime(double(span.end)));
         if (!(inner.shownTo > inner.shownFrom))
@@ -243,6 +263,14 @@ double DraftScope::topTime(double time) const
     for (const DraftScope *scope = this; scope->outer; scope = scope->outer)
         time = scope->start + (time - scope->source) / scope->speed;
     return time;
+}
+
+double DraftScope::timeScale() const
+{
+    double scale = 1;
+    for (const DraftScope *scope = this; scope->outer; scope = scope->outer)
+        scale /= scope->speed;
+    return scale;
 }
 
 TimelineSegments timeline_segments(const JsonDocument &draft)

@@ -46,18 +46,29 @@ struct DraftScope
     // What the clip shows, on the top-level timeline.
     double shownFrom = 0;
     double shownTo = std::numeric_limits<double>::infinity();
+    // Where the clip's canvas lies on the top-level one, in clip.transform's units: its point
+    // (x, y) is at (placeX + scaleX·x, placeY + scaleY·y), and what it shows is scaled by
+    // (scaleX, scaleY). Composed of the clip.transform and clip.scale of every segment that
+    // shows the clip, from the outside in.
+    double placeX = 0;
+    double placeY = 0;
+    double scaleX = 1;
+    double scaleY = 1;
 
     std::unordered_map<std::string_view, Clip> clips;
 
     // `time` of this draft on the top-level timeline. Doubles hold every microsecond exactly up to
     // 285 years, far past the longest draft read.
     double topTime(double time) const;
+    // How long a microsecond of this draft lasts on the top-level timeline.
+    double timeScale() const;
 };
 
 // A segment of a text track, before it is paired with its material.
 struct TextSegment
 {
     SubtitleTiming time; // on the top-level timeline, cut to what its clip shows
+    qint64 cut = 0;      // how much of its start that cut took
     std::string_view materialId;
     simdjson::dom::element object; // the segment, for its look
     const DraftScope *scope = nullptr;

@@ -1,6 +1,11 @@
 #include "assfile.h"
 
+#include "asslook.h"
+#include "assplace.h"
+#include "asswrap.h"
+
 #include <QHash>
+#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
@@ -8,27 +13,6 @@
 // Advanced SubStation Alpha, as libass (mpv, ffmpeg's subtitles filter, VLC) and Aegisub read it.
 
 namespace {
-
-const QString kDefaultFont = QStringLiteral("Microsoft YaHei"); // what Chinese Windows shows text in
-
-// &HAABBGGRR, where AA = 00 is opaque.
-QString assColor(quint32 rgb, double alpha)
-{
-    const quint32 transparency = quint32(std::lround((1 - std::clamp(alpha, 0.0, 1.0)) * 255));
-    const quint32 bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-    return QStringLiteral("&H%1%2").arg(transparency, 2, 16, QLatin1Char('0')).arg(bgr, 6, 16, QLatin1Char('0')).toUpper();
-}
-
-// Two decimals at most, without trailing zeros: "41.75", "960", "3.5".
-QString number(double value)
-{
-    QString text = QString::number(value, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
 
 // Half brightness: the words still to be sung stay readable in their own hue.
 quint32 dimmed(quint32 rgb)
@@ -39,31 +23,29 @@ quint32 dimmed(quint32 rgb)
 // A style line for `look`, without its name: everything but the place.
 QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
 {
-    const double fontSize = editor_size_in_pixels(look.size, canvas) * look.scaleY;
-    const double outline = look.border ? look.borderWidth * fontSize : 0;
-    const double shadow = look.shadow ? look.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0 : 0;
-    const QString primary = assColor(look.color, look.alpha);
+    const double fontSize = font_pixels(look.size, look.scaleY, canvas);
+    const QString primary = ass_color(look.color, look.alpha);
     return QStringList{
-        look.font.isEmpty() ? kDefaultFont : QString(look.font).remove(QLatin1Char(',')), // Fontname
-        number(fontSize),
+        ass_font(look), // Fontname
+        ass_number(fontSize),
         primary, // PrimaryColour
-        karaoke ? assColor(dimmed(look.color), look.alpha) : primary, // SecondaryColour: not yet sung
-        assColor(look.borderColor, look.border ? look.borderAlpha : 0),
-        assColor(look.shadowColor, look.shadow ? look.shadowAlpha : 0),
+        karaoke ? ass_color(dimmed(look.color), look.alpha) : primary, // SecondaryColour: not yet sung
+        ass_color(look.borderColor, look.border ? look.borderAlpha : 0),
+        ass_color(look.shadowColor, look.shadow ? look.shadowAlpha : 0),
         look.bold ? QStringLiteral("-1") : QStringLiteral("0"),
         look.italic ? QStringLiteral("-1") : QStringLiteral("0"),
         QStringLiteral("0"), // Underline
         QStringLiteral("0"), // StrikeOut
-        number(100 * look.scaleX / look.scaleY),
+        ass_number(width_percent(look)),
         QStringLiteral("100"), // ScaleY: already in the size
         QStringLiteral("0"),   // Spacing
         QStringLiteral("0"),   // Angle
         QStringLiteral("1"),   // BorderStyle: outline and shadow
-        number(outline),
-        number(shadow),
+        ass_number(outline_pixels(look, fontSize)),
+        ass_number(shadow_pixels(look, canvas)),
         QStringLiteral("5"), // Alignment: every event places its own box by its centre
-        QStringLiteral("0"),
-        QStringLiteral("0"),
+        QString::number(side_margin(look, canvas)),
+        QString::number(side_margin(look, canvas)),
         QStringLiteral("0"),
         QStringLiteral("1"), // Encoding
     }.join(QLatin1Char(','));
@@ -101,6 +83,95 @@ QString assText(QStringView text)
     return escaped;
 }
 
+// Override tags to go before the letter `at` of a text.
+struct TextMark
+{
+    qsizetype at = 0;
+    QString tags; // without braces
+};
+
+// assText() for a whole text, each of its lines' leading spaces kept as hard spaces ("\h"): libass
+// drops them, and the editor shifts the line by them. A line break also goes before each of
+// `breaks` (indexes into `text`, in order), in place of the space when there is one before it,
+// and each of `marks` (in order) before its letter.
+QString shownText(QStringView text, const std::vector<qsizetype> &breaks = {}, const std::vector<TextMark> &marks = {})
+{
+    QString shown;
+    shown.reserve(text.size() + 8);
+    size_t nextBreak = 0;
+    size_t nextMark = 0;
+    qsizetype plain = 0; // where the letters not yet written start
+    bool lineStart = true;
+    const auto writeUpTo = [&](qsizetype end) {
+        if (end > plain)
+            shown += assText(text.mid(plain, end - plain));
+    };
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (nextMark < marks.size() && marks[nextMark].at == i) {
+            writeUpTo(i);
+            for (; nextMark < marks.size() && marks[nextMark].at == i; ++nextMark)
+                shown += QLatin1Char('{') + marks[nextMark].tags + QLatin1Char('}');
+            plain = i;
+        }
+        while (nextBreak < breaks.size() && breaks[nextBreak] < i)
+            ++nextBreak;
+        if (i == text.size())
+            break;
+        const QChar c = text.at(i);
+        const bool breakAfter = nextBreak < breaks.size() && breaks[nextBreak] == i + 1;
+        if (c == QLatin1Char('\n') || (c == QLatin1Char(' ') && (lineStart || breakAfter))) {
+            writeUpTo(i);
+            shown += c == QLatin1Char('\n') ? QStringLiteral("\\N") : lineStart ? QStringLiteral("\\h") : QString();
+            plain = i + 1;
+            lineStart = lineStart || c == QLatin1Char('\n');
+            if (c != QLatin1Char(' '))
+                continue;
+        } else {
+            lineStart = false;
+        }
+        if (breakAfter && !(lineStart && c == QLatin1Char(' '))) {
+            writeUpTo(i + 1);
+            shown += QStringLiteral("\\N");
+            plain = i + 1;
+        }
+    }
+    writeUpTo(text.size());
+    return shown;
+}
+
+const TextLook &lookOf(const Subtitles &subtitles, const CueLine &line)
+{
+    static const TextLook none;
+    return line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
+}
+
+// The line's text as the editor shows it in its look's box: wrapped where players would not,
+// the stretches of the text that look otherwise in their own letters.
+QString lineText(const Subtitles &subtitles, const CueLine &line)
+{
+    const TextLook &look = lookOf(subtitles, line);
+    const QSize canvas = subtitles.canvas;
+    const double widthShare = width_percent(look) / 100;
+    const auto em = [&](double size) { return font_pixels(size, look.scaleY, canvas) * widthShare; };
+    std::vector<EmStretch> stretches;
+    std::vector<TextMark> marks;
+    for (const LookRange &range : look.ranges) {
+        // The text may have lost letters at its end since it was read (punctuation taken off).
+        const qsizetype from = std::min<qsizetype>(range.from, line.text.size());
+        const qsizetype to = std::min<qsizetype>(qsizetype(range.from) + range.length, line.text.size());
+        const QString tags = range_tags(range.look, look, canvas);
+        if (to <= from || tags.isEmpty())
+            continue;
+        stretches.push_back({from, to - from, em(range.look.size)});
+        marks.push_back({from, tags});
+        if (to < line.text.size())
+            marks.push_back({to, reset_tags(look, canvas)});
+    }
+    return shownText(line.text,
+                     cjk_line_breaks(line.text, canvas.width() - 2.0 * side_margin(look, canvas), em(look.size), stretches),
+                     marks);
+}
+
 // The styles of an export: one per track and look, named after both.
 class Styles
 {
@@ -115,7 +186,7 @@ public:
     {
         const int track = line.track;
         // Neighbouring subtitles mostly share a look: spare formatting the same style again.
-        const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : m_defaultLook;
+        const TextLook &shown = lookOf(subtitles, line);
         if (track == m_lastTrack && m_lastLook && sameStyle(*m_lastLook, shown))
             return m_lastName;
         m_lastTrack = track;
@@ -127,13 +198,11 @@ public:
     const QString &lines() const { return m_lines; }
 
 private:
-    // Whether two looks give one style: all but the place.
+    // Whether two looks give one style: their letters, scale and box, not their place or the
+    // stretches of their texts.
     static bool sameStyle(const TextLook &a, const TextLook &b)
     {
-        TextLook placed = b;
-        placed.x = a.x;
-        placed.y = a.y;
-        return a == placed;
+        return a.sameLetters(b) && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.lineMaxWidth == b.lineMaxWidth;
     }
 
     QString named(const Subtitles &subtitles, int track, const QString &fields)
@@ -153,7 +222,6 @@ private:
 
     QSize m_canvas;
     bool m_karaoke;
-    TextLook m_defaultLook;
     int m_lastTrack = -2;
     const TextLook *m_lastLook = nullptr;
     QString m_lastName;
@@ -162,23 +230,19 @@ private:
     QString m_lines;
 };
 
-// The tags that place a line: `anchor` of its box at the centre of the box of `placed`'s look, in
-// canvas pixels, and the direction of its own look's shadow.
-QString place(const Subtitles &subtitles, const CueLine &placed, const CueLine &line, const char *anchor)
+// Whether the lines of `cue` are all at one place of the canvas, to the pixel, and stay there.
+bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
 {
-    static const TextLook none;
-    const TextLook &box = placed.look >= 0 ? subtitles.looks[size_t(placed.look)] : none;
-    const TextLook &shown = line.look >= 0 ? subtitles.looks[size_t(line.look)] : none;
-    const QSize canvas = subtitles.canvas;
-    const double x = canvas.width() / 2.0 * (1 + box.x);
-    const double y = canvas.height() / 2.0 * (1 - box.y);
-    QString tags = QStringLiteral("{\\%1\\pos(%2,%3)").arg(QLatin1String(anchor), number(x), number(y));
-    if (shown.shadow) {
-        const double distance = shown.shadowDistance * std::min(canvas.width(), canvas.height()) / 1080.0;
-        const double angle = shown.shadowAngle * std::acos(-1.0) / 180;
-        tags += QStringLiteral("\\xshad%1\\yshad%2").arg(number(distance * std::cos(angle)), number(-distance * std::sin(angle)));
-    }
-    return tags + QLatin1Char('}');
+    const auto centre = [&](const CueLine &line) {
+        const TextLook &look = lookOf(subtitles, line);
+        return box_centre(look.x, look.y, subtitles.canvas);
+    };
+    const QPointF first = centre(cue.lines.front());
+    return std::all_of(cue.lines.begin(), cue.lines.end(), [&](const CueLine &line) {
+        const QPointF each = centre(line);
+        return lookOf(subtitles, line).moves.empty() && std::abs(each.x() - first.x()) < 0.5
+            && std::abs(each.y() - first.y()) < 0.5;
+    });
 }
 
 // The line's text for an event from `start` to `end`: with karaoke, "{\\kf N}" before each word,
@@ -201,29 +265,49 @@ QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
     return text;
 }
 
+// The text of an event showing `line` from `start` to `end`: karaoke sweeps over its words
+// (eventText()) or its text as the editor shows it.
+QString textOf(const Subtitles &subtitles, const CueLine &line, const SubtitleTiming &time, bool karaoke)
+{
+    return karaoke && !line.words.empty() ? eventText(line, time, karaoke) : lineText(subtitles, line);
+}
+
+// The events of `line` shown over `time` on `layer` in `style`: its `anchor` at its place, or
+// where its keyframes move it, or (with `meeting`) at the place of `meeting`'s box.
+void appendEvents(QString &events, const Subtitles &subtitles, const CueLine &line, const SubtitleTiming &time, int layer,
+                  const QString &style, const char *anchor, const CueLine *meeting, bool karaoke)
+{
+    const QString text = textOf(subtitles, line, time, karaoke);
+    const QString shadow = shadow_tags(lookOf(subtitles, line), subtitles.canvas);
+    const TextLook &placed = lookOf(subtitles, meeting ? *meeting : line);
+    for (const PlacedStretch &stretch : placed_stretches(placed, time, subtitles.canvas, !karaoke)) {
+        events += QStringLiteral("Dialogue: %1,%2,%3,%4,,0,0,0,,{\\%5%6%7}%8\n")
+                      .arg(QString::number(layer), assTime(stretch.time.start), assTime(stretch.time.end), style,
+                           QLatin1String(anchor), stretch.tag, shadow, text);
+    }
+}
+
 QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 {
     Styles styles(subtitles.canvas, karaoke);
     QString events;
     for (const Cue &cue : subtitles.cues) {
-        const QString times = assTime(cue.time.start) + QLatin1Char(',') + assTime(cue.time.end);
         const CueLine &first = cue.lines.front();
         if (cue.lines.size() == 1) {
-            events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an5"),
-                               eventText(first, cue.time, karaoke));
+            appendEvents(events, subtitles, first, cue.time, 0, styles.nameOf(subtitles, first), "an5", nullptr, karaoke);
             continue;
         }
-        // A bilingual pair meets at the first line's place: the first above, its partner below,
-        // each on its own layer with its own style, so no player can swap or stack them.
-        events += QStringLiteral("Dialogue: 1,%1,%2,,0,0,0,,%3%4\n")
-                      .arg(times, styles.nameOf(subtitles, first), place(subtitles, first, first, "an2"),
-                           eventText(first, cue.time, karaoke));
+        // A bilingual pair keeps each line at its own track's place, where the editor shows it;
+        // lines the draft puts at one place are stacked there, the first above, its partner
+        // below. Each is on its own layer with its own style, the first on top, so no player can
+        // swap or stack them otherwise.
+        const bool stacked = atOnePlace(subtitles, cue);
+        appendEvents(events, subtitles, first, cue.time, 1, styles.nameOf(subtitles, first), stacked ? "an2" : "an5",
+                     nullptr, karaoke);
         for (size_t i = 1; i < cue.lines.size(); ++i) {
             const CueLine &partner = cue.lines[i];
-            events += QStringLiteral("Dialogue: 0,%1,%2,,0,0,0,,%3%4\n")
-                          .arg(times, styles.nameOf(subtitles, partner), place(subtitles, first, partner, "an8"),
-                               eventText(partner, cue.time, karaoke));
+            appendEvents(events, subtitles, partner, cue.time, 0, styles.nameOf(subtitles, partner),
+                         stacked ? "an8" : "an5", stacked ? &first : nullptr, karaoke);
         }
     }
 
@@ -233,7 +317,7 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
                                   "PlayResX: %1\n"
                                   "PlayResY: %2\n"
                                   "ScaledBorderAndShadow: yes\n"
-                                  "WrapStyle: 2\n"
+                                  "WrapStyle: 1\n"
                                   "YCbCr Matrix: None\n"
                                   "\n"
                                   "[V4+ Styles]\n"
@@ -250,13 +334,6 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 }
 
 } // namespace
-
-double editor_size_in_pixels(double size, QSize canvas)
-{
-    // Worked out from a bilingual draft whose lines the user stacked edge to edge (README, "The
-    // look in 字幕.ass"): one unit is 1/194 of the canvas's shorter side.
-    return size * std::min(canvas.width(), canvas.height()) / 194.0;
-}
 
 QByteArray ass_file(const Subtitles &subtitles)
 {
