@@ -1,6 +1,11 @@
 #include "markupfastpath.h"
 
+#include <array>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Every rule below is libxml2's HTML parser (2.9) on this markup, kept where this reading could
 // otherwise part from it; the differential fuzz target and the real-draft test hold the two
@@ -16,82 +21,66 @@ constexpr int kFont = 0;
 // Far deeper than any editor nests its markup; deeper contents are left to the parser.
 constexpr int kMaxNesting = 32;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+// What each byte is to the parser while it reads tags. Every byte that decides where a tag, a
+// name or a value ends is ASCII, and UTF-8 never puts an ASCII byte inside a longer sequence, so
+// the tags are read byte by byte and their characters checked once their ends are known.
+enum ByteClass : unsigned char {
+    kBlank = 1, // skipped around names and values: space, tab, LF, CR
+    kLetter = 2, // ASCII letters, which start a tag
+    kNameStart = 4, // starts a name: letters, '_', ':', '.'
+    kName = 8, // continues one: those, digits and '-'
+    kEndsUnquoted = 16, // ends an unquoted value: blanks and '>'
+    kEndsStray = 32, // ends text the parser drops from a tag: blanks, '>' and the '/' of "/>"
+};
 
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// What may start and continue a tag's or an attribute's name; '.' may start one too.
-bool startsHtmlName(char c)
-{
-    return isAsciiLetter(c) || c == '_' || c == ':' || c == '.';
-}
-
-bool continuesHtmlName(char c)
-{
-    return isAsciiLetter(c) || isAsciiDigit(c) || c == ':' || c == '-' || c == '_' || c == '.';
-}
-
-// XML's character range, the one the parser keeps in text.
-bool isKeptCodePoint(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// Whether the parser reads every character of `content` as it stands. At the first byte that is
-// not UTF-8 it reads the rest as Latin-1, and it drops characters outside XML's range (most
-// control characters, U+FFFE, U+FFFF) from text.
-bool allCharactersKept(std::string_view content)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(content.data());
-    const auto *const end = p + content.size();
-    while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            if (lead < 0x20 && !isKeptCodePoint(lead))
-                return false;
-            ++p;
-            continue;
-        }
-        int length;
-        char32_t c;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            c = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-        if (overlong || !isKeptCodePoint(c))
-            return false;
-        p += length;
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes {};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[size_t(c)] |= kBlank | kEndsUnquoted | kEndsStray;
+    for (int i = 0; i < 26; ++i) {
+        classes[size_t('a' + i)] |= kLetter | kNameStart | kName;
+        classes[size_t('A' + i)] |= kLetter | kNameStart | kName;
     }
-    return true;
+    for (int i = 0; i < 10; ++i)
+        classes[size_t('0' + i)] |= kName;
+    for (const char c : {'_', ':', '.'})
+        classes[size_t(c)] |= kNameStart | kName;
+    classes['-'] |= kName;
+    classes['>'] |= kEndsUnquoted | kEndsStray;
+    classes['/'] |= kEndsStray;
+    return classes;
+}();
+
+bool is(char c, unsigned char byteClass)
+{
+    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
 }
+
+// The tags' bytes, read as the parser reads them.
+struct Cursor
+{
+    const char *p;
+    const char *const end;
+
+    bool at(char c) const { return p != end && *p == c; }
+    bool atEmptyElementEnd() const { return end - p >= 2 && p[0] == '/' && p[1] == '>'; }
+    void skip(unsigned char byteClass)
+    {
+        while (p != end && is(*p, byteClass))
+            ++p;
+    }
+    void skipUntil(unsigned char byteClass)
+    {
+        while (p != end && !is(*p, byteClass))
+            ++p;
+    }
+    std::string_view name()
+    {
+        const char *const start = p;
+        skip(kName);
+        return std::string_view(start, size_t(p - start));
+    }
+};
 
 bool equalsIgnoringAsciiCase(std::string_view name, std::string_view lowerCase)
 {
@@ -114,78 +103,133 @@ int editorTag(std::string_view name)
     return -1;
 }
 
-std::string_view takeName(std::string_view &rest)
-{
-    size_t length = 0;
-    while (length < rest.size() && continuesHtmlName(rest[length]))
-        ++length;
-    const std::string_view name = rest.substr(0, length);
-    rest.remove_prefix(length);
-    return name;
-}
-
-void skipBlanks(std::string_view &rest)
-{
-    while (!rest.empty() && isBlank(rest.front()))
-        rest.remove_prefix(1);
-}
-
-bool atEmptyElementEnd(std::string_view rest)
-{
-    return rest.size() >= 2 && rest[0] == '/' && rest[1] == '>';
-}
-
 // Reads a start tag's attributes up to its '>' the way the parser does, including what it drops:
 // `<size=8.000000>` is the element "size" and a stray "=8.000000", and an unquoted value runs to
 // the next blank. False when the content ends first or the tag ends in "/>", which makes the
 // element empty.
-bool skipAttributes(std::string_view &rest)
+bool skipAttributes(Cursor &in)
 {
-    skipBlanks(rest);
-    while (!rest.empty() && rest.front() != '>') {
-        if (atEmptyElementEnd(rest))
+    in.skip(kBlank);
+    while (in.p != in.end && *in.p != '>') {
+        if (in.atEmptyElementEnd())
             return false;
-        if (startsHtmlName(rest.front())) {
-            takeName(rest);
-            skipBlanks(rest);
-            if (!rest.empty() && rest.front() == '=') {
-                rest.remove_prefix(1);
-                skipBlanks(rest);
-                if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+        if (is(*in.p, kNameStart)) {
+            in.skip(kName);
+            in.skip(kBlank);
+            if (in.at('=')) {
+                ++in.p;
+                in.skip(kBlank);
+                if (in.at('"') || in.at('\'')) {
                     // References inside a quoted value never reach past its closing quote.
-                    const size_t close = rest.find(rest.front(), 1);
-                    if (close == std::string_view::npos)
+                    const void *close = std::memchr(in.p + 1, *in.p, size_t(in.end - in.p - 1));
+                    if (!close)
                         return false;
-                    rest.remove_prefix(close + 1);
+                    in.p = static_cast<const char *>(close) + 1;
                 } else {
-                    while (!rest.empty() && !isBlank(rest.front()) && rest.front() != '>')
-                        rest.remove_prefix(1);
+                    in.skipUntil(kEndsUnquoted);
                 }
             }
         } else {
-            while (!rest.empty() && !isBlank(rest.front()) && rest.front() != '>' && !atEmptyElementEnd(rest))
-                rest.remove_prefix(1);
+            for (in.skipUntil(kEndsStray); in.at('/') && !in.atEmptyElementEnd(); in.skipUntil(kEndsStray))
+                ++in.p;
         }
-        skipBlanks(rest);
+        in.skip(kBlank);
     }
-    if (rest.empty())
+    if (in.p == in.end)
         return false;
-    rest.remove_prefix(1);
+    ++in.p;
     return true;
 }
 
 // "</name>", blanks allowed before the '>', with `lowerCaseName` in any case.
-bool takeEndTag(std::string_view &rest, std::string_view lowerCaseName)
+bool takeEndTag(Cursor &in, std::string_view lowerCaseName)
 {
-    if (rest.size() < 3 || rest[0] != '<' || rest[1] != '/' || !startsHtmlName(rest[2]))
+    if (in.end - in.p < 3 || in.p[0] != '<' || in.p[1] != '/' || !is(in.p[2], kNameStart))
         return false;
-    rest.remove_prefix(2);
-    if (!equalsIgnoringAsciiCase(takeName(rest), lowerCaseName))
+    in.p += 2;
+    if (!equalsIgnoringAsciiCase(in.name(), lowerCaseName))
         return false;
-    skipBlanks(rest);
-    if (rest.empty() || rest.front() != '>')
+    in.skip(kBlank);
+    if (!in.at('>'))
         return false;
-    rest.remove_prefix(1);
+    ++in.p;
+    return true;
+}
+
+// XML's character range, the one the parser keeps in text.
+bool isKeptCodePoint(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF; // not kept either
+
+// The character of the UTF-8 sequence whose lead byte (0x80 or above) is at `p`, with `p` moved
+// past it; kNotUtf8 for anything else, overlong forms included.
+inline char32_t takeUtf8(const unsigned char *&p, const unsigned char *end)
+{
+    const auto continues = [&](int i) { return (p[i] & 0xC0) == 0x80; };
+    const auto bits = [&](int i) { return char32_t(p[i] & 0x3F); };
+    const unsigned char lead = *p;
+    const ptrdiff_t left = end - p;
+    // Three bytes first: Chinese.
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !continues(1) || !continues(2))
+            return kNotUtf8;
+        const char32_t c = (char32_t(lead & 0x0F) << 12) | (bits(1) << 6) | bits(2);
+        if (c < 0x800)
+            return kNotUtf8;
+        p += 3;
+        return c;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (left < 2 || !continues(1))
+            return kNotUtf8;
+        const char32_t c = (char32_t(lead & 0x1F) << 6) | bits(1);
+        p += 2;
+        return c;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !continues(1) || !continues(2) || !continues(3))
+            return kNotUtf8;
+        const char32_t c = (char32_t(lead & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
+        if (c < 0x10000 || c > 0x10FFFF)
+            return kNotUtf8;
+        p += 4;
+        return c;
+    }
+    return kNotUtf8;
+}
+
+// Whether the parser reads every character of `bytes` as it stands. At the first byte that is not
+// UTF-8 it reads the rest as Latin-1, and it drops characters outside XML's range (most control
+// characters, surrogates, U+FFFE, U+FFFF) from text.
+bool allCharactersKept(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    while (p != end) {
+#ifdef __SSE2__
+        // Printable ASCII, most of the tags, sixteen bytes at a time: compared as signed, bytes
+        // from 0x80 up are below 0x20 too.
+        while (end - p >= 16
+               && _mm_movemask_epi8(
+                      _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), _mm_set1_epi8(0x20)))
+                   == 0) {
+            p += 16;
+        }
+        if (p == end)
+            break;
+#endif
+        if (*p < 0x80) {
+            if (!isKeptCodePoint(*p))
+                return false;
+            ++p;
+        } else if (!isKeptCodePoint(takeUtf8(p, end))) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -240,9 +284,9 @@ char32_t takeReference(const unsigned char *&p, const unsigned char *end)
         p = q + 1;
         return value;
     }
-    if (q < end && (isAsciiLetter(char(*q)) || *q == '_' || *q == ':')) {
+    if (q < end && *q != '.' && is(char(*q), kNameStart)) {
         const unsigned char *const name = q;
-        while (q < end && continuesHtmlName(char(*q)))
+        while (q < end && is(char(*q), kName))
             ++q;
         if (q == end || *q != ';')
             return kUnknownReference;
@@ -270,8 +314,8 @@ void put(char16_t *&out, char32_t c)
     }
 }
 
-// `text`, already known to be valid and kept, decoded into UTF-16 with its references, without
-// the editor's outer pair of brackets.
+// `text` decoded into UTF-16 with its references, without the editor's outer pair of brackets;
+// no value when a character is not kept as it stands or a reference is not one this knows.
 std::optional<QString> decodedText(std::string_view text)
 {
     // UTF-16 never takes more units than UTF-8 takes bytes, nor a reference more than it spells:
@@ -281,28 +325,22 @@ std::optional<QString> decodedText(std::string_view text)
     char16_t *out = begin;
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *const end = p + text.size();
-    while (p < end) {
-        const unsigned char lead = *p;
-        if (lead == '&') {
-            const char32_t c = takeReference(p, end);
+    while (p != end) {
+        char32_t c;
+        if (*p == '&') {
+            c = takeReference(p, end);
             if (c == kUnknownReference)
                 return std::nullopt;
-            put(out, c);
-        } else if (lead < 0x80) {
-            *out++ = lead;
-            ++p;
-        } else if (lead < 0xE0) {
-            put(out, (char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (lead < 0xF0) {
-            put(out, (char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            p += 3;
+        } else if (*p < 0x80) {
+            c = *p++;
+            if (!isKeptCodePoint(c))
+                return std::nullopt;
         } else {
-            put(out,
-                (char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6)
-                    | (p[3] & 0x3F));
-            p += 4;
+            c = takeUtf8(p, end);
+            if (!isKeptCodePoint(c))
+                return std::nullopt;
         }
+        put(out, c);
     }
     int size = int(out - begin);
     // The parser's path hands its text to QString::fromUtf8, which drops a leading byte-order mark.
@@ -320,19 +358,16 @@ std::optional<QString> decodedText(std::string_view text)
 
 std::optional<QString> editor_markup_text(std::string_view content)
 {
-    if (!allCharactersKept(content))
-        return std::nullopt;
-
-    std::string_view rest = content;
+    Cursor in {content.data(), content.data() + content.size()};
     int open[kMaxNesting];
     int depth = 0;
     bool hasFont = false;
-    while (rest.size() >= 2 && rest[0] == '<' && isAsciiLetter(rest[1])) {
+    while (in.end - in.p >= 2 && in.p[0] == '<' && is(in.p[1], kLetter)) {
         if (depth == kMaxNesting)
             return std::nullopt;
-        rest.remove_prefix(1);
-        const int tag = editorTag(takeName(rest));
-        if (tag < 0 || !skipAttributes(rest))
+        ++in.p;
+        const int tag = editorTag(in.name());
+        if (tag < 0 || !skipAttributes(in))
             return std::nullopt;
         hasFont = hasFont || tag == kFont;
         open[depth++] = tag;
@@ -341,17 +376,21 @@ std::optional<QString> editor_markup_text(std::string_view content)
         return std::nullopt;
 
     // The one text, inside the innermost tag; any '<' in it is left to the parser.
-    const size_t textEnd = rest.find('<');
-    if (textEnd == std::string_view::npos)
+    const char *const textBegin = in.p;
+    const void *const textEnd = std::memchr(in.p, '<', size_t(in.end - in.p));
+    if (!textEnd)
         return std::nullopt;
-    const std::string_view text = rest.substr(0, textEnd);
-    rest.remove_prefix(textEnd);
-
+    in.p = static_cast<const char *>(textEnd);
     while (depth > 0) {
-        if (!takeEndTag(rest, kEditorTags[open[--depth]]))
+        if (!takeEndTag(in, kEditorTags[open[--depth]]))
             return std::nullopt;
     }
-    if (!rest.empty())
+    if (in.p != in.end)
         return std::nullopt;
-    return decodedText(text);
+
+    const char *const afterText = static_cast<const char *>(textEnd);
+    if (!allCharactersKept(std::string_view(content.data(), size_t(textBegin - content.data())))
+        || !allCharactersKept(std::string_view(afterText, size_t(in.end - afterText))))
+        return std::nullopt;
+    return decodedText(std::string_view(textBegin, size_t(afterText - textBegin)));
 }

@@ -136,7 +136,8 @@ QString content_problem(std::string_view content)
             .arg(qulonglong(content.size() / 1024))
             .arg(qulonglong(kMaxContentBytes / 1024));
     }
-    if (size_t(std::count(content.begin(), content.end(), '<')) > kMaxMarkupTags)
+    // Every content passes here, and no shorter one can hold that many tags.
+    if (content.size() > kMaxMarkupTags && size_t(std::count(content.begin(), content.end(), '<')) > kMaxMarkupTags)
         return QStringLiteral("含有超过 %1 个标记，不是字幕内容").arg(qulonglong(kMaxMarkupTags));
     return QString();
 }
