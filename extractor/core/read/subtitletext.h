@@ -29,6 +29,6 @@ std::optional<QString> parsed_markup_text(std::string_view content);
 // or an attack, and parsing it would only cost time and memory on every core.
 QString content_problem(std::string_view content);
 
-// subtitle_text of each content, in order. Markup parsing is most of the work on large drafts and
-// the contents are independent, so they are shared out across the processor's cores.
+// subtitle_text of each content, in order. The contents are independent, and one that needs the
+// HTML parser costs tens of microseconds, so they are shared out across the processor's cores.
 std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string_view> &contents);
