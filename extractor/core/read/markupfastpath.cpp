@@ -1,6 +1,7 @@
 #include "markupfastpath.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -278,7 +279,8 @@ char32_t takeReference(const unsigned char *&p, const unsigned char *end)
             if (value > 0x10FFFF)
                 return kUnknownReference;
         }
-        // 0x80–0x9F: HTML reads those numbers as Windows-1252, and newer libxml2 does too.
+        // 0x80–0x9F: browsers read those numbers as Windows-1252, and a parser that follows them
+        // would too; whichever the linked parser does, it decides.
         if (q == digits || q == end || !isKeptCodePoint(value) || (value >= 0x80 && value <= 0x9F))
             return kUnknownReference;
         p = q + 1;
