@@ -2,6 +2,7 @@
 
 #include "extractionerror.h"
 #include "fileproblem.h"
+#include "hugepages.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,34 +11,11 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// A draft of 150 MB fills about 37,000 pages of 4 KB, each a page fault while the file is read
-// into it: nearly a quarter of an export's page faults. In pages of 2 MB it is 75. Linux gives
-// those only to memory that asks (Debian's default); the advice changes nothing else and may be
-// refused.
-void askForHugePages(char *data, size_t size)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kHugePage = 2 * 1024 * 1024;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
 
 } // namespace
 
@@ -47,7 +25,8 @@ JsonText::JsonText(size_t size, QString path)
     , m_path(std::move(path))
 {
     std::memset(m_data.get() + size, 0, simdjson::SIMDJSON_PADDING);
-    askForHugePages(m_data.get(), size);
+    // A draft of 150 MB fills about 37,000 pages of 4 KB as it is read.
+    advise_huge_pages(m_data.get(), size);
 }
 
 JsonText JsonText::of(std::string_view bytes, const QString &path)
