@@ -21,6 +21,8 @@ constexpr std::string_view kEditorTags[] = {"font", "color", "size", "outline", 
 constexpr int kFont = 0;
 // Far deeper than any editor nests its markup; deeper contents are left to the parser.
 constexpr int kMaxNesting = 32;
+// Far longer than any subtitle, and short enough for its text to fit a QString whatever it holds.
+constexpr size_t kMaxContentBytes = 256 * 1024 * 1024;
 
 // What each byte is to the parser while it reads tags. Every byte that decides where a tag, a
 // name or a value ends is ASCII, and UTF-8 never puts an ASCII byte inside a longer sequence, so
@@ -360,6 +362,8 @@ std::optional<QString> decodedText(std::string_view text)
 
 std::optional<QString> editor_markup_text(std::string_view content)
 {
+    if (content.size() > kMaxContentBytes)
+        return std::nullopt;
     Cursor in {content.data(), content.data() + content.size()};
     int open[kMaxNesting];
     int depth = 0;
