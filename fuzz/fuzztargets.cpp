@@ -4,6 +4,7 @@
 #include "draftsindex.h"
 #include "extractionerror.h"
 #include "jsontext.h"
+#include "markupfastpath.h"
 #include "subtitleexport.h"
 #include "subtitletext.h"
 #include "wordtiming.h"
@@ -162,6 +163,21 @@ void fuzz_content(const uint8_t *data, size_t size)
     const std::optional<QString> text = subtitle_text(content);
     if (text && !content_problem(content).isEmpty())
         broken("a refused content gave a text");
+}
+
+void fuzz_markup(const uint8_t *data, size_t size)
+{
+    const std::string_view content(reinterpret_cast<const char *>(data), size);
+    const std::optional<QString> fast = editor_markup_text(content);
+    if (!fast)
+        return;
+    const std::optional<QString> parsed = parsed_markup_text(content);
+    if (!parsed || *parsed != *fast) {
+        const auto shown = [](const QString &text) { return text.toUtf8().toPercentEncoding(" []"); };
+        std::fprintf(stderr, "fast path: \"%s\"\nparser:    %s\n", shown(*fast).constData(),
+                     parsed ? ("\"" + shown(*parsed) + "\"").constData() : "no text");
+        broken("the fast path's text differs from the parser's");
+    }
 }
 
 void fuzz_index_file(const uint8_t *data, size_t size)

@@ -8,4 +8,7 @@
 // invariant of the export breaks; a failure reported as an ExtractionError is a normal outcome.
 void fuzz_draft_file(const uint8_t *data, size_t size);
 void fuzz_content(const uint8_t *data, size_t size);
+// Differential: wherever the reading of the editors' own markup gives a text, the HTML parser's
+// reading gives the same text.
+void fuzz_markup(const uint8_t *data, size_t size);
 void fuzz_index_file(const uint8_t *data, size_t size);

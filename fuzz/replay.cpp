@@ -1,7 +1,7 @@
 // Runs every input kept in a fuzz corpus through one fuzz target, without libFuzzer, so that
 // the normal and the sanitizer test runs keep past findings fixed.
 //
-//   vellora-fuzz-replay draft|content|index FOLDER...
+//   vellora-fuzz-replay draft|content|markup|index FOLDER...
 
 #include "fuzztargets.h"
 
@@ -14,7 +14,7 @@
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: vellora-fuzz-replay draft|content|index FOLDER...\n");
+        std::fprintf(stderr, "usage: vellora-fuzz-replay draft|content|markup|index FOLDER...\n");
         return 2;
     }
     void (*target)(const uint8_t *, size_t) = nullptr;
@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
         target = fuzz_draft_file;
     else if (std::strcmp(argv[1], "content") == 0)
         target = fuzz_content;
+    else if (std::strcmp(argv[1], "markup") == 0)
+        target = fuzz_markup;
     else if (std::strcmp(argv[1], "index") == 0)
         target = fuzz_index_file;
     else

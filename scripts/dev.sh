@@ -81,7 +81,7 @@ test-sanitize)
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests build-sanitize
     ;;
 fuzz)
-    install_missing "${BUILD_PACKAGES[@]}" clang
+    install_missing "${BUILD_PACKAGES[@]}" clang python3
     # libFuzzer's runtime: its own package on Debian, part of clang's on Ubuntu.
     if apt-cache show libclang-rt-dev >/dev/null 2>&1; then install_missing libclang-rt-dev; fi
     CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_FUZZ=ON -DBUILD_TESTING=OFF

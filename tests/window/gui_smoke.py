@@ -229,7 +229,9 @@ def run(program, screenshot, exit_within, dpy, work, drafts):
         long_subtitles = min(400_000, max(5_000, int(rate * LONG_EXPORT_SECONDS)))
         for _ in range(4):
             long_texts = ["大%d" % i for i in range(1, long_subtitles + 1)]
-            write_draft(long, long_texts, step=100_000)
+            # However many subtitles the export's speed asks for, the timeline stays within the day
+            # that exports accept.
+            write_draft(long, long_texts, step=min(100_000, 20 * 3600 * 1_000_000 // long_subtitles))
             before = read(text)
             pointer.click(*at(MANUAL_BUTTON))
             time.sleep(0.3)

@@ -2,6 +2,7 @@
 
 #include "extractionerror.h"
 #include "fileproblem.h"
+#include "hugepages.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ JsonText::JsonText(size_t size, QString path)
     , m_path(std::move(path))
 {
     std::memset(m_data.get() + size, 0, simdjson::SIMDJSON_PADDING);
+    // A draft of 150 MB fills about 37,000 pages of 4 KB as it is read.
+    advise_huge_pages(m_data.get(), size);
 }
 
 JsonText JsonText::of(std::string_view bytes, const QString &path)

@@ -109,9 +109,9 @@ Subtitles read_by_position(const JsonDocument &draft)
     Subtitles subtitles;
     subtitles.cues.reserve(timings.size());
     for (size_t i = 0; i < timings.size(); ++i) {
-        CueLine line;
-        line.text = std::move(texts[i]);
-        subtitles.cues.push_back({timings[i], {std::move(line)}});
+        // Built in place: a braced list of lines would be copied, its elements being const.
+        Cue &cue = subtitles.cues.emplace_back(Cue {timings[i], {}});
+        cue.lines.emplace_back().text = std::move(texts[i]);
     }
     subtitles.extraTexts.assign(std::make_move_iterator(texts.begin() + std::ptrdiff_t(timings.size())),
                                 std::make_move_iterator(texts.end()));

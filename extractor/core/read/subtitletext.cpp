@@ -1,6 +1,7 @@
 #include "subtitletext.h"
 
 #include "json/jsondocument.h"
+#include "markupfastpath.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -135,22 +136,14 @@ QString content_problem(std::string_view content)
             .arg(qulonglong(content.size() / 1024))
             .arg(qulonglong(kMaxContentBytes / 1024));
     }
-    if (size_t(std::count(content.begin(), content.end(), '<')) > kMaxMarkupTags)
+    // Every content passes here, and no shorter one can hold that many tags.
+    if (content.size() > kMaxMarkupTags && size_t(std::count(content.begin(), content.end(), '<')) > kMaxMarkupTags)
         return QStringLiteral("含有超过 %1 个标记，不是字幕内容").arg(qulonglong(kMaxMarkupTags));
     return QString();
 }
 
-namespace {
-
-std::optional<QString> subtitleText(std::string_view content, simdjson::dom::parser &jsonParser)
+std::optional<QString> parsed_markup_text(std::string_view content)
 {
-    if (!content_problem(content).isEmpty())
-        return std::nullopt;
-    if (mayBeJson(content)) {
-        if (std::optional<QString> text = textMemberOfJson(content, jsonParser))
-            return text;
-    }
-
     silenceParserMessagesOnThisThread();
     // Lenient like a browser, never touching the network; white space text stays, since a
     // subtitle's spaces and line breaks are passed on unchanged. The parser's own depth limit
@@ -165,6 +158,23 @@ std::optional<QString> subtitleText(std::string_view content, simdjson::dom::par
     if (const xmlNode *font = firstFontElement(document.get()))
         return withoutEditorBrackets(textOf(font));
     return std::nullopt;
+}
+
+namespace {
+
+std::optional<QString> subtitleText(std::string_view content, simdjson::dom::parser &jsonParser)
+{
+    if (!content_problem(content).isEmpty())
+        return std::nullopt;
+    if (mayBeJson(content)) {
+        if (std::optional<QString> text = textMemberOfJson(content, jsonParser))
+            return text;
+    }
+    // The editors' own markup needs no HTML tree; whatever that reading does not fully know is
+    // parsed as before.
+    if (std::optional<QString> text = editor_markup_text(content))
+        return text;
+    return parsed_markup_text(content);
 }
 
 } // namespace

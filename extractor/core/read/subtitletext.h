@@ -19,11 +19,16 @@
 // content_problem() refuses it.
 std::optional<QString> subtitle_text(std::string_view content);
 
+// The markup reading of subtitle_text() by the HTML parser alone: neither content_problem()'s
+// limits nor the shortcut that reads the editors' own markup without it (editor_markup_text()),
+// which must give the same text wherever it gives one.
+std::optional<QString> parsed_markup_text(std::string_view content);
+
 // Why a content is refused before it is parsed, or an empty text when it is not. A subtitle's
 // markup is a few hundred bytes with a handful of tags; a content beyond these limits is damage
 // or an attack, and parsing it would only cost time and memory on every core.
 QString content_problem(std::string_view content);
 
-// subtitle_text of each content, in order. Markup parsing is most of the work on large drafts and
-// the contents are independent, so they are shared out across the processor's cores.
+// subtitle_text of each content, in order. The contents are independent, and one that needs the
+// HTML parser costs tens of microseconds, so they are shared out across the processor's cores.
 std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string_view> &contents);

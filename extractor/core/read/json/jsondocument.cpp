@@ -1,6 +1,7 @@
 #include "jsondocument.h"
 
 #include "extractionerror.h"
+#include "hugepages.h"
 #include "jsontext.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -125,6 +127,23 @@ QString faultInText(std::string_view text)
     return QStringLiteral("不是有效的 JSON（%1：%2）").arg(lineAndColumn(text, offset), syntaxReason(error.error));
 }
 
+// simdjson fills three buffers as it parses, its tape, its strings and its structural indexes:
+// about 90,000 pages of 4 KB for a draft of 150 MB, each a page fault, which took longer than the
+// parse. It allocates them in members that its documentation calls private although C++ lets them
+// be reached, so they are allocated here, before the parse, and huge pages asked for over what each
+// surely holds: an entry for every byte of the document. A simdjson without those members fails
+// to build, not to run; a failed allocation is left for the parse to report.
+void prepareForLargeDocument(simdjson::dom::parser &parser, size_t size)
+{
+    constexpr size_t kLargeDocument = 4 * 1024 * 1024; // below it, hardly a whole huge page is filled
+    if (size < kLargeDocument || parser.allocate(size) != simdjson::SUCCESS
+        || parser.doc.allocate(size) != simdjson::SUCCESS)
+        return;
+    advise_huge_pages(parser.doc.tape.get(), size * sizeof(uint64_t));
+    advise_huge_pages(parser.doc.string_buf.get(), size);
+    advise_huge_pages(parser.implementation->structural_indexes.get(), size * sizeof(uint32_t));
+}
+
 template<typename T>
 T as(const JsonDocument &document, simdjson::dom::element value, const JsonPlace &place, const char *problem)
 {
@@ -146,6 +165,7 @@ JsonDocument::JsonDocument(const JsonText &text, JsonKind kind)
     , m_kind(std::move(kind))
 {
     const std::string_view bytes = text.bytes();
+    prepareForLargeDocument(m_parser, bytes.size());
     // JsonText keeps the parser's padding after its bytes, so no copy.
     const simdjson::error_code code = m_parser.parse(bytes.data(), bytes.size(), false).get(m_root);
     if (code == simdjson::SUCCESS)
