@@ -1,5 +1,6 @@
 #include "jsonfile.h"
 
+#include "hugepages.h"
 #include "subtitletime.h"
 
 #include <QLocale>
@@ -53,6 +54,8 @@ private:
         if (size > std::numeric_limits<int>::max() - 64)
             qBadAlloc(); // a QByteArray holds no more; no draft comes near
         m_bytes.resize(int(size));
+        // Timed words make a file of a hundred megabytes and more, written once from start to end.
+        advise_huge_pages(m_bytes.data() + used, size_t(size - used));
         m_at = m_bytes.data() + used;
         m_end = m_bytes.data() + m_bytes.size();
     }
