@@ -204,6 +204,18 @@ void LinkReadingTest::failures_data()
         << draftWith({trackJson("video", {clipSegment("C", "0", "9000000")})}, {},
                      {clipMaterial("C", draftWith({trackJson("text", {segmentJson("丢", "0")})}, {}))})
         << QStringLiteral("materials.drafts[0].draft.tracks[0].segments[0].material_id（第 1 条字幕） “丢”在 materials.texts 中");
+    // Places are spelled only for a message; these are made long after the segment was read.
+    QTest::newRow("a material without content")
+        << draftWith({trackJson("text", {segmentJson("A", "0")})}, {R"({"id":"B"})", R"({"type":"text","id":"A"})"})
+        << QStringLiteral("materials.texts[1].content 不存在");
+    QTest::newRow("a content that is no text")
+        << draftWith({trackJson("text", {segmentJson("A", "0")})}, {R"({"id":"A","content":7,"type":"text"})"})
+        << QStringLiteral("materials.texts[0].content 不是字符串");
+    QTest::newRow("JSON content without text inside a clip, named by its place")
+        << draftWith({trackJson("video", {clipSegment("C", "0", "9000000")})}, {},
+                     {clipMaterial("C", draftWith({trackJson("text", {segmentJson("A", "0")})},
+                                                  {materialJson("B", "乙"), materialJson("A", R"({"styles":[]})")}))})
+        << QStringLiteral("materials.drafts[0].draft.materials.texts[1].content 是 JSON，但没有文字");
 }
 
 void LinkReadingTest::failures()

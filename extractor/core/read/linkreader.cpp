@@ -122,7 +122,8 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
             for (const size_t *slot = first; slot < end; ++slot)
                 addSpokenWords(contents.slots[*slot].material, *slot, spoken, line.spoken);
         }
-        subtitles.cues.push_back({segment.time, {std::move(line)}});
+        // Built in place: a braced list of lines would be copied, its elements being const.
+        subtitles.cues.emplace_back(Cue{segment.time, {}}).lines.push_back(std::move(line));
     }
     return subtitles;
 }
@@ -133,8 +134,10 @@ Subtitles read_by_links(const JsonDocument &draft, const LinkReading &reading)
 {
     TimelineSegments timeline = timeline_segments(draft);
     keepChosenTracks(draft, timeline, reading);
-    std::stable_sort(timeline.segments.begin(), timeline.segments.end(),
-                     [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; });
+    const auto earlier = [](const TextSegment &a, const TextSegment &b) { return a.time.start < b.time.start; };
+    // A draft of one text track is mostly in order already, and sorting moves big records.
+    if (!std::is_sorted(timeline.segments.begin(), timeline.segments.end(), earlier))
+        std::stable_sort(timeline.segments.begin(), timeline.segments.end(), earlier);
     const SegmentContents contents = segment_contents(draft, timeline, timeline.segments);
     return cuesOf(timeline, contents, reading);
 }
