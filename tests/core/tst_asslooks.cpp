@@ -2,6 +2,7 @@
 // the lines of the ASS file that say how each text looks and where it is.
 
 #include "assfile.h"
+#include "asslook.h"
 #include "jsontext.h"
 #include "linkreader.h"
 #include "subtitleedits.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace testsupport;
 
@@ -102,6 +104,8 @@ class AssLooksTest : public QObject
 private slots:
     void assRows_data();
     void assRows();
+    void numbers_data();
+    void numbers();
 };
 
 void AssLooksTest::assRows_data()
@@ -349,6 +353,38 @@ void AssLooksTest::assRows()
     static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     QVERIFY2(!file.contains(notANumber), qPrintable(file));
+}
+
+// Numbers in 字幕.ass: at most two decimals without trailing zeros, rounded as the files have
+// always been (an exact tie away from zero), no "-0", no inf or nan.
+void AssLooksTest::numbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("written");
+    const auto row = [](const char *name, double value, const char *written) {
+        QTest::newRow(name) << value << QString::fromLatin1(written);
+    };
+    row("whole", 960, "960");
+    row("one decimal", 2.5, "2.5");
+    row("two decimals", 12345.678, "12345.68");
+    row("tie .125 away from zero", 0.125, "0.13");
+    row("tie .375", 0.375, "0.38");
+    row("tie .625 negative", -1562.625, "-1562.63");
+    row("tie .875", 7.875, "7.88");
+    row("just under a tie", 0.004999, "0");
+    row("0.005 lies above its tie", 0.005, "0.01");
+    row("negative zero", -0.004, "0");
+    row("large", 123456789012.345, "123456789012.35");
+    row("beyond the fast digits", 1e15 + 0.5, "1000000000000000.5");
+    row("not a number", std::nan(""), "0");
+    row("infinite", HUGE_VAL, "0");
+}
+
+void AssLooksTest::numbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, written);
+    QCOMPARE(ass_number(value), written);
 }
 
 QTEST_GUILESS_MAIN(AssLooksTest)

@@ -3,6 +3,7 @@
 #include "asslook.h"
 #include "assplace.h"
 #include "asswrap.h"
+#include "subtitletime.h"
 
 #include <QHash>
 #include <QPointF>
@@ -51,15 +52,20 @@ QString styleFields(const TextLook &look, QSize canvas, bool karaoke)
     }.join(QLatin1Char(','));
 }
 
-// H:MM:SS.cc, cut to centiseconds.
-QString assTime(qint64 microseconds)
+// Appends H:MM:SS.cc, cut to centiseconds: written digit by digit, as twice per event of a
+// hundred thousand. No event starts before 0.
+void appendAssTime(QString &out, qint64 microseconds)
 {
-    const qint64 centiseconds = microseconds / 10'000;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(centiseconds / 360'000)
-        .arg(centiseconds / 6'000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(centiseconds / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(centiseconds % 100, 2, 10, QLatin1Char('0'));
+    const qint64 centiseconds = std::max<qint64>(0, microseconds) / 10'000;
+    char text[32];
+    char *end = write_digits(text, centiseconds / 360'000);
+    *end++ = ':';
+    end = write_digits(end, centiseconds / 6'000 % 60, 2);
+    *end++ = ':';
+    end = write_digits(end, centiseconds / 100 % 60, 2);
+    *end++ = '.';
+    end = write_digits(end, centiseconds % 100, 2);
+    out.append(QLatin1String(text, int(end - text)));
 }
 
 // The text as ASS shows it literally: braces would open override blocks and a backslash could
@@ -245,13 +251,11 @@ bool atOnePlace(const Subtitles &subtitles, const Cue &cue)
     });
 }
 
-// The line's text for an event from `start` to `end`: with karaoke, "{\\kf N}" before each word,
+// The line's text for an event from `start` to `end` with "{\\kf N}" before each word,
 // each sweep lasting until the next word starts (the last until the event ends), in centiseconds
-// cut as assTime() cuts, so that the sweeps add up to the event's length as players count it.
-QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
+// cut as appendAssTime() cuts, so that the sweeps add up to the event's length as players count it.
+QString karaokeText(const CueLine &line, const SubtitleTiming &time)
 {
-    if (!karaoke || line.words.empty())
-        return assText(line.text);
     const qint64 start = time.start / 10'000;
     const qint64 end = std::max(start, time.end / 10'000);
     QString text;
@@ -266,10 +270,10 @@ QString eventText(const CueLine &line, const SubtitleTiming &time, bool karaoke)
 }
 
 // The text of an event showing `line` from `start` to `end`: karaoke sweeps over its words
-// (eventText()) or its text as the editor shows it.
+// (karaokeText()) or its text as the editor shows it.
 QString textOf(const Subtitles &subtitles, const CueLine &line, const SubtitleTiming &time, bool karaoke)
 {
-    return karaoke && !line.words.empty() ? eventText(line, time, karaoke) : lineText(subtitles, line);
+    return karaoke && !line.words.empty() ? karaokeText(line, time) : lineText(subtitles, line);
 }
 
 // The events of `line` shown over `time` on `layer` in `style`: its `anchor` at its place, or
@@ -281,9 +285,23 @@ void appendEvents(QString &events, const Subtitles &subtitles, const CueLine &li
     const QString shadow = shadow_tags(lookOf(subtitles, line), subtitles.canvas);
     const TextLook &placed = lookOf(subtitles, meeting ? *meeting : line);
     for (const PlacedStretch &stretch : placed_stretches(placed, time, subtitles.canvas, !karaoke)) {
-        events += QStringLiteral("Dialogue: %1,%2,%3,%4,,0,0,0,,{\\%5%6%7}%8\n")
-                      .arg(QString::number(layer), assTime(stretch.time.start), assTime(stretch.time.end), style,
-                           QLatin1String(anchor), stretch.tag, shadow, text);
+        // Dialogue: layer,start,end,style,,0,0,0,,{\anchor place shadow}text
+        events += QLatin1String("Dialogue: ");
+        char number[24];
+        events += QLatin1String(number, int(write_digits(number, layer) - number));
+        events += QLatin1Char(',');
+        appendAssTime(events, stretch.time.start);
+        events += QLatin1Char(',');
+        appendAssTime(events, stretch.time.end);
+        events += QLatin1Char(',');
+        events += style;
+        events += QLatin1String(",,0,0,0,,{\\");
+        events += QLatin1String(anchor);
+        events += stretch.tag;
+        events += shadow;
+        events += QLatin1Char('}');
+        events += text;
+        events += QLatin1Char('\n');
     }
 }
 

@@ -3,6 +3,7 @@
 #include "assfile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -42,16 +43,40 @@ double bounded(double value, double lo, double hi)
     return value >= lo ? std::min(value, hi) : lo;
 }
 
-QString ass_number(double value)
+char *write_ass_number(char *out, double value)
 {
     if (!std::isfinite(value))
         value = 0;
-    QString text = QString::number(value, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    char *end = out;
+    if (std::abs(value) < 1e12) {
+        // Every place of every subtitle is written here, so without a string made per number.
+        // Both round the exact binary value, but an exact tie (a fraction of .125, .375, .625 or
+        // .875) goes to the even digit with std::to_chars and away from zero with Qt, whose
+        // digits the files have always had: such a value is nudged away from zero first.
+        const double eighths = std::abs(value - std::trunc(value)) * 8;
+        if (eighths == std::floor(eighths) && int(eighths) % 2 == 1)
+            value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+        end = std::to_chars(out, out + kAssNumberCapacity, value, std::chars_format::fixed, 2).ptr;
+    } else {
+        // Far beyond any clamped value: Qt's digits, as ever.
+        const QByteArray digits = QByteArray::number(value, 'f', 2);
+        end = std::copy(digits.begin(), digits.begin() + std::min(digits.size(), kAssNumberCapacity), out);
+    }
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    if (end - out == 2 && out[0] == '-' && out[1] == '0') {
+        out[0] = '0';
+        return out + 1;
+    }
+    return end;
+}
+
+QString ass_number(double value)
+{
+    char digits[kAssNumberCapacity];
+    return QString::fromLatin1(digits, int(write_ass_number(digits, value) - digits));
 }
 
 QString ass_color(quint32 rgb, double alpha)

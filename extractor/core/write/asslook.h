@@ -15,6 +15,10 @@ double bounded(double value, double lo, double hi);
 
 // Two decimals at most, without trailing zeros: "41.75", "960", "3.5"; "0" for what is no number.
 QString ass_number(double value);
+// The same written into `out`, which has room for kAssNumberCapacity characters; returns the end
+// of what was written.
+constexpr int kAssNumberCapacity = 400; // the longest double in fixed notation, and its sign
+char *write_ass_number(char *out, double value);
 
 // &HAABBGGRR, where AA = 00 is opaque.
 QString ass_color(quint32 rgb, double alpha);

@@ -10,7 +10,12 @@ namespace {
 QString posTag(const PlaceKey &key, QSize canvas)
 {
     const QPointF centre = box_centre(key.x, key.y, canvas);
-    return QStringLiteral("\\pos(%1,%2)").arg(ass_number(centre.x()), ass_number(centre.y()));
+    char tag[2 * kAssNumberCapacity + 8] = "\\pos(";
+    char *end = write_ass_number(tag + 5, centre.x());
+    *end++ = ',';
+    end = write_ass_number(end, centre.y());
+    *end++ = ')';
+    return QString::fromLatin1(tag, int(end - tag));
 }
 
 // Where the text is at `time` while it moves from `from` to `to`, staying before and after.
