@@ -213,8 +213,9 @@ void LinkReadingTest::failures_data()
         << QStringLiteral("materials.texts[0].content 不是字符串");
     QTest::newRow("JSON content without text inside a clip, named by its place")
         << draftWith({trackJson("video", {clipSegment("C", "0", "9000000")})}, {},
-                     {clipMaterial("C", draftWith({trackJson("text", {segmentJson("A", "0")})},
-                                                  {materialJson("B", "乙"), materialJson("A", R"({"styles":[]})")}))})
+                     {clipMaterial("C",
+                                   draftWith({trackJson("text", {segmentJson("A", "0")})},
+                                             {materialJson("B", "乙"), materialJson("A", R"({"styles":[]})")}))})
         << QStringLiteral("materials.drafts[0].draft.materials.texts[1].content 是 JSON，但没有文字");
 }
 

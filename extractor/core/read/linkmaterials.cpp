@@ -96,11 +96,12 @@ private:
         if (!place)
             return std::nullopt;
         if (place->repeated) {
-            m_draft.fail(idPlace(), QStringLiteral("“%1”在 materials.texts 中有多个文本素材（materials.texts[%2] 和 [%3]），"
-                                                   "无法确定是哪一个")
-                                        .arg(utf8ToQString(id))
-                                        .arg(place->first)
-                                        .arg(place->second));
+            m_draft.fail(idPlace(),
+                         QStringLiteral("“%1”在 materials.texts 中有多个文本素材（materials.texts[%2] 和 [%3]），"
+                                        "无法确定是哪一个")
+                             .arg(utf8ToQString(id))
+                             .arg(place->first)
+                             .arg(place->second));
         }
         uint32_t &slot = materials.slotOfText[place->first];
         if (slot == 0) {
@@ -151,8 +152,9 @@ private:
         if (!textTemplate) {
             const std::optional<size_t> slot = textSlot(scope, materials, text, segment.materialId, idPlace);
             if (!slot) {
-                m_draft.fail(idPlace(), QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材")
-                                            .arg(utf8ToQString(segment.materialId)));
+                m_draft.fail(idPlace(),
+                             QStringLiteral("“%1”在 materials.texts 中没有对应的文本素材")
+                                 .arg(utf8ToQString(segment.materialId)));
             }
             m_contents.slotRefs.push_back(*slot);
             return;
@@ -194,13 +196,13 @@ private:
     // Where a slot's material lies, to name its content in a message.
     struct SlotOrigin
     {
-        size_t scope;      // DraftScope::index
+        size_t scope; // DraftScope::index
         uint32_t material; // in that scope's `materials.texts`
     };
 
     const JsonDocument &m_draft;
     std::vector<std::optional<ScopeMaterials>> m_materials; // by DraftScope::index
-    std::vector<SlotOrigin> m_slotOrigins;                  // by slot
+    std::vector<SlotOrigin> m_slotOrigins; // by slot
     SegmentContents m_contents;
 };
 

@@ -123,7 +123,7 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
                 addSpokenWords(contents.slots[*slot].material, *slot, spoken, line.spoken);
         }
         // Built in place: a braced list of lines would be copied, its elements being const.
-        subtitles.cues.emplace_back(Cue{segment.time, {}}).lines.push_back(std::move(line));
+        subtitles.cues.emplace_back(Cue {segment.time, {}}).lines.push_back(std::move(line));
     }
     return subtitles;
 }

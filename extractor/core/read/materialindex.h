@@ -1,8 +1,7 @@
 #pragma once
 
-#include <simdjson.h>
-
 #include <cstdint>
+#include <simdjson.h>
 #include <string_view>
 #include <vector>
 
