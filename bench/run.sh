@@ -41,7 +41,8 @@ trap 'rm -rf "$work"' EXIT
 out="$work/out"
 ass_out="$work/ass"
 json_out="$work/json"
-mkdir -p "$out" "$ass_out" "$json_out"
+compat_out="$work/compat"
+mkdir -p "$out" "$ass_out" "$json_out" "$compat_out"
 
 # hyperfine -N splits commands itself, shell-style, so single quotes protect
 # paths with spaces without paying for a shell in every timed run.
@@ -50,6 +51,7 @@ quote() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
 hyperfine -N --warmup 1 --runs "$runs" --export-json "$work/times.json" \
     -n baseline "$(quote "$baseline") $(quote "$draft")" \
     -n exporter "$(quote "$cli") $(quote "$draft") -o $(quote "$out")" \
+    -n compat "$(quote "$cli") --compat $(quote "$draft") -o $(quote "$compat_out")" \
     -n ass "$(quote "$cli") --format ass $(quote "$draft") -o $(quote "$ass_out")" \
     -n json "$(quote "$cli") --format json $(quote "$draft") -o $(quote "$json_out")"
 
@@ -61,6 +63,7 @@ peak_rss() {  # prints KiB, or nothing when it cannot be measured
 }
 rss_baseline=$(peak_rss "$baseline" "$draft")
 rss_exporter=$(peak_rss "$cli" "$draft" -o "$out")
+rss_compat=$(peak_rss "$cli" --compat "$draft" -o "$compat_out")
 rss_ass=$(peak_rss "$cli" --format ass "$draft" -o "$ass_out")
 rss_json=$(peak_rss "$cli" --format json "$draft" -o "$json_out")
 
@@ -68,15 +71,16 @@ outputs=present
 for f in 字幕.srt 文本.txt; do
     [[ -s $out/$f ]] || outputs=missing
 done
+[[ -s $compat_out/字幕.srt ]] || outputs=missing
 [[ -s $ass_out/字幕.ass ]] || outputs=missing
 [[ -s $json_out/字幕.json ]] || outputs=missing
 
 status=0
 python3 - "$work/times.json" "$draft/draft_content.json" "$n" \
-    "$rss_baseline" "$rss_exporter" "$outputs" "$rss_ass" "$rss_json" <<'PY' || status=$?
+    "$rss_baseline" "$rss_exporter" "$outputs" "$rss_ass" "$rss_json" "$rss_compat" <<'PY' || status=$?
 import json, os, sys
 
-times, draft, n, rss_base, rss_exp, outputs, rss_ass, rss_json = sys.argv[1:]
+times, draft, n, rss_base, rss_exp, outputs, rss_ass, rss_json, rss_compat = sys.argv[1:]
 results = {r["command"]: r for r in json.load(open(times))["results"]}
 size = os.path.getsize(draft)
 MB = 1e6
@@ -86,6 +90,8 @@ def rss(kib):
 
 rows = [("baseline", results["baseline"], rss(rss_base)),
         ("exporter", results["exporter"], rss(rss_exp)),
+        # Reading by links, as --bilingual, --track and the styled formats read.
+        ("compat", results["compat"], rss(rss_compat)),
         # The styled export, for comparison with the exporter's SRT and text files (no target).
         ("ass", results["ass"], rss(rss_ass)),
         # Every word timed and written: against the exporter's SRT and text files.
@@ -111,14 +117,23 @@ if mem_ratio is None:
 else:
     print(f"exporter peak RSS / file size: {mem_ratio:.2f}x  (target <= 4.0)  "
           f"{verdict(mem_ratio <= 4.0)}")
-ass_ratio = results["ass"]["mean"] / results["exporter"]["mean"]
-print(f"ass export / exporter wall time: {ass_ratio:.2f}x"
-      + (f", peak RSS {rows[2][2] / rows[1][2]:.2f}x" if rows[2][2] and rows[1][2] else ""))
+# As close to the parse as it can get: each export against the baseline, in the same run.
+limits = {"exporter": 1.2, "compat": 1.3, "ass": 1.4}
+near = True
+for name, peak in (("exporter", rows[1][2]), ("compat", rows[2][2]), ("ass", rows[3][2])):
+    r = results[name]["mean"] / results["baseline"]["mean"]
+    near = near and r <= limits[name]
+    print(f"{name} / baseline wall time: {r:.2f}x  (target <= {limits[name]})  {verdict(r <= limits[name])}"
+          + (f", peak RSS {peak / rows[0][2]:.2f}x" if peak and rows[0][2] else ""))
+peak_ratio = rows[1][2] / rows[0][2] if rows[1][2] and rows[0][2] else None
+print("exporter / baseline peak RSS: "
+      + (f"{peak_ratio:.2f}x  (target <= 1.05)  {verdict(peak_ratio <= 1.05)}" if peak_ratio else "not measured"))
+near = near and peak_ratio is not None and peak_ratio <= 1.05
 json_ratio = results["json"]["mean"] / results["exporter"]["mean"]
 print(f"json export / exporter wall time: {json_ratio:.2f}x  (target <= 1.2)  {verdict(json_ratio <= 1.2)}")
-print(f"exporter outputs 字幕.srt and 文本.txt, 字幕.ass and 字幕.json: {outputs}")
+print(f"exporter outputs 字幕.srt and 文本.txt, --compat's 字幕.srt, 字幕.ass and 字幕.json: {outputs}")
 
-ok = (ratio <= 2.0 and mem_ratio is not None and mem_ratio <= 4.0 and json_ratio <= 1.2
+ok = (ratio <= 2.0 and mem_ratio is not None and mem_ratio <= 4.0 and json_ratio <= 1.2 and near
       and outputs == "present")
 sys.exit(0 if ok else 3)
 PY
