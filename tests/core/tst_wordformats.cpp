@@ -75,6 +75,7 @@ class WordFormatsTest : public QObject
 
 private slots:
     void jsonReadBack();
+    void jsonInParts();
     void jsonNumbers_data();
     void jsonNumbers();
     void lrcLines_data();
@@ -148,6 +149,35 @@ void WordFormatsTest::jsonReadBack()
     QCOMPARE(words,
              (QStringList {QStringLiteral("你 0-1000000"), QStringLiteral("好 1000000-2000001"),
                            QStringLiteral("Hello 0-2000001")}));
+}
+
+// Enough cues to be written in parts on every core and joined: every cue once, in order, each
+// with its own words, whatever the number of cores.
+void WordFormatsTest::jsonInParts()
+{
+    std::vector<Cue> many;
+    for (int i = 0; i < 20'000; ++i) {
+        const QString text = QString::number(i);
+        many.push_back({{i * kSecond, i * kSecond + 1}, {line(text, {word(text, i * kSecond, i * kSecond + 1)})}});
+    }
+    QJsonParseError error;
+    const QJsonArray cues = QJsonDocument::fromJson(json_file(subtitlesOf(std::move(many))), &error)
+                                .object()
+                                .value(QStringLiteral("cues"))
+                                .toArray();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(cues.size(), 20'000);
+    for (int i = 0; i < cues.size(); ++i) {
+        const QJsonObject cue = cues[i].toObject();
+        QCOMPARE(cue.value(QStringLiteral("text")).toString(), QString::number(i));
+        QCOMPARE(cue.value(QStringLiteral("words"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("start_us"))
+                     .toDouble(),
+                 double(i * kSecond));
+    }
 }
 
 void WordFormatsTest::jsonNumbers_data()

@@ -2,6 +2,7 @@
 
 #include "json/jsondocument.h"
 #include "markupfastpath.h"
+#include "parallelparts.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -9,10 +10,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -191,36 +189,11 @@ std::vector<std::optional<QString>> subtitle_texts(const std::vector<std::string
     constexpr size_t kMinContentsPerThread = 512;
 
     std::vector<std::optional<QString>> texts(contents.size());
-    const size_t threadCount = std::clamp<size_t>(
-        std::min<size_t>(std::thread::hardware_concurrency(), contents.size() / kMinContentsPerThread), 1, 16);
-    const size_t chunk = (contents.size() + threadCount - 1) / threadCount;
-
-    std::vector<std::exception_ptr> failures(threadCount);
-    const auto convert = [&](size_t part) {
-        try {
-            simdjson::dom::parser jsonParser;
-            const size_t end = std::min(contents.size(), (part + 1) * chunk);
-            for (size_t i = part * chunk; i < end; ++i)
-                texts[i] = subtitleText(contents[i], jsonParser);
-        } catch (...) {
-            failures[part] = std::current_exception(); // out of memory, most likely
-        }
-    };
-
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < threadCount; ++part) {
-        try {
-            helpers.emplace_back(convert, part);
-        } catch (const std::system_error &) {
-            convert(part); // no thread to be had: do that share here
-        }
-    }
-    convert(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-    for (const std::exception_ptr &failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    run_in_parts(part_count(contents.size(), kMinContentsPerThread), contents.size(),
+                 [&](size_t, size_t first, size_t end) {
+                     simdjson::dom::parser jsonParser;
+                     for (size_t i = first; i < end; ++i)
+                         texts[i] = subtitleText(contents[i], jsonParser);
+                 });
     return texts;
 }

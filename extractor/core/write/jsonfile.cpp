@@ -1,6 +1,7 @@
 #include "jsonfile.h"
 
 #include "hugepages.h"
+#include "parallelparts.h"
 #include "subtitletime.h"
 
 #include <QLocale>
@@ -9,11 +10,16 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 // Written by hand rather than through QJsonDocument: the benchmark's hundred thousand cues with
 // their words would build a tree of millions of values first; this writes the file in one pass.
 
 namespace {
+
+// Below this many cues a part, a thread costs more than it saves.
+constexpr size_t kMinCuesPerPart = 2048;
 
 // The file as it is written: a buffer sized once for the whole file, written through a pointer, so
 // that the benchmark's two million words cost no bookkeeping of QByteArray's per piece.
@@ -40,6 +46,8 @@ public:
         std::memcpy(room(n), bytes, size_t(n));
         m_at += n;
     }
+    const char *data() const { return m_bytes.constData(); }
+    qint64 size() const { return m_at - m_bytes.constData(); }
     QByteArray finish()
     {
         m_bytes.resize(int(m_at - m_bytes.constData()));
@@ -271,11 +279,21 @@ QByteArray json_file(const Subtitles &subtitles)
         out.put('}');
     }
     appendLiteral(out, "],\"cues\":[");
-    for (size_t i = 0; i < subtitles.cues.size(); ++i) {
-        if (i > 0)
-            out.put(',');
-        out.put('\n');
-        appendCue(out, subtitles, subtitles.cues[i]);
+    // The cues' hundred megabytes on every core, each part into a buffer of its own, joined after.
+    const size_t parts = part_count(subtitles.cues.size(), kMinCuesPerPart);
+    std::vector<std::optional<JsonOut>> partOut(parts);
+    run_in_parts(parts, subtitles.cues.size(), [&](size_t part, size_t first, size_t end) {
+        JsonOut &into = part == 0 ? out : partOut[part].emplace(expected / qint64(parts));
+        for (size_t i = first; i < end; ++i) {
+            if (i > 0)
+                into.put(',');
+            into.put('\n');
+            appendCue(into, subtitles, subtitles.cues[i]);
+        }
+    });
+    for (size_t part = 1; part < parts; ++part) {
+        out.put(partOut[part]->data(), partOut[part]->size());
+        partOut[part].reset();
     }
     appendLiteral(out, "\n]}\n");
     return out.finish();
