@@ -13,6 +13,13 @@ bool isCjk(QChar c)
     return is_cjk(c) || c.isSurrogate();
 }
 
+// White space, told without Unicode's tables for the CJK characters most captions are made of:
+// none of them is.
+bool isSpace(QChar c)
+{
+    return !isCjk(c) && c.isSpace();
+}
+
 // The words of `text`, each with the white space after it, so that joined they spell the text: a
 // CJK character is a word of its own, other text splits after spaces. Untimed yet.
 std::vector<CueWord> wordsOf(const QString &text)
@@ -33,7 +40,7 @@ std::vector<CueWord> wordsOf(const QString &text)
     for (int i = 0; i < size; ++i) {
         const QChar c = chars[i];
         const bool cjk = isCjk(c);
-        const bool space = c.isSpace();
+        const bool space = !cjk && c.isSpace();
         if (cjk && content)
             cut(i);
         if (!space && i > start && endsInSpace)
@@ -59,7 +66,7 @@ int spokenLength(const QString &text, const CueWord &word)
     int length = 0;
     const QChar *chars = text.constData() + word.from;
     for (int i = 0; i < word.length; ++i)
-        length += chars[i].isSpace() ? 0 : 1;
+        length += isSpace(chars[i]) ? 0 : 1;
     return std::max(1, length);
 }
 
