@@ -29,7 +29,19 @@ QT_FLAGS=(-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
     -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
     -no-feature-printer
     # Debian's source leaves out wintab.h, which tablet support needs.
-    -no-feature-tabletevent)
+    -no-feature-tabletevent
+    # What the program never shows or reads, left out so that Qt builds in less of CI's time.
+    -no-feature-graphicsview -no-feature-graphicseffect -no-feature-mdiarea -no-feature-dockwidget
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-colordialog -no-feature-fontdialog
+    -no-feature-fontcombobox -no-feature-wizard -no-feature-undocommand -no-feature-undostack
+    -no-feature-undogroup -no-feature-undoview -no-feature-columnview -no-feature-tablewidget
+    -no-feature-toolbox -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit
+    -no-feature-splashscreen -no-feature-datawidgetmapper -no-feature-syntaxhighlighter
+    -no-feature-errormessage -no-feature-progressdialog
+    -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-pdf -no-feature-movie -no-feature-vulkan
+    -no-feature-sessionmanager -no-feature-statemachine
+    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-itemmodeltester)
 
 # Prints "name version" of the newest source package Debian offers, e.g. "qtbase-opensource-src 5.15.8+dfsg-11+deb12u3".
 source_version() {
@@ -104,7 +116,9 @@ build_qt() {
     fetch_source "$QT_SOURCE_PACKAGE" "$work/src"
     apply_upstream_patches "$work/src"
     rm -rf "$work/build" "$prefix" && mkdir -p "$work/build"
-    (cd "$work/build" && "$work/src/configure" -prefix "$prefix" "${QT_FLAGS[@]}" >"$work/configure.log" 2>&1) \
+    # configure builds qmake first, one file after the other unless make is told otherwise.
+    (cd "$work/build" && MAKEFLAGS=-j"$JOBS" "$work/src/configure" -prefix "$prefix" "${QT_FLAGS[@]}" \
+        >"$work/configure.log" 2>&1) \
         || { tail -40 "$work/configure.log" >&2; exit 1; }
     make -C "$work/build" -j"$JOBS" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
     make -C "$work/build" install >/dev/null
