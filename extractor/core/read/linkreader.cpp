@@ -7,6 +7,7 @@
 #include "json/textlookjson.h"
 #include "linkmaterials.h"
 #include "linkscopes.h"
+#include "parallelparts.h"
 #include "subtitletime.h"
 
 #include <algorithm>
@@ -76,12 +77,48 @@ void addSpokenWords(simdjson::dom::element material, size_t slot, SpokenWords &s
     line.insert(line.end(), words->begin(), words->end());
 }
 
+// A look a cue's line needs, read once every cue is made.
+struct LookToRead
+{
+    size_t segment; // in TimelineSegments::segments
+    size_t slot; // its first content's
+    size_t cue; // in Subtitles::cues
+};
+
+// Below this many looks a part, a thread costs more than it saves.
+constexpr size_t kMinLooksPerPart = 2048;
+
+// The looks of `toRead` into `subtitles.looks`, in order: each one a function of its material,
+// segment and content, read on every core with a reader of each part's own.
+void readLooks(const TimelineSegments &timeline, const SegmentContents &contents, const std::vector<LookToRead> &toRead,
+               Subtitles &subtitles)
+{
+    subtitles.looks.resize(toRead.size());
+    run_in_parts(part_count(toRead.size(), kMinLooksPerPart), toRead.size(), [&](size_t, size_t first, size_t end) {
+        TextLookReader looks;
+        for (size_t i = first; i < end; ++i) {
+            const TextSegment &segment = timeline.segments[toRead[i].segment];
+            const ContentSlot &slot = contents.slots[toRead[i].slot];
+            const DraftScope &scope = *segment.scope;
+            const LookFrame frame {scope.placeX, scope.placeY,      scope.scaleX,
+                                   scope.scaleY, scope.timeScale(), segment.cut};
+            TextLook look = looks.lookOf(slot.material, segment.object, slot.content, frame);
+            // Stretches count in the content's text; where making it safe for players changed
+            // it, they would fall on other letters.
+            if (!look.ranges.empty()
+                && !subtitles.cues[toRead[i].cue].lines.front().text.startsWith(contents.texts[toRead[i].slot]))
+                look.ranges.clear();
+            subtitles.looks[i] = std::move(look);
+        }
+    });
+}
+
 // The cues of the paired segments. A block without a text line breaks players' parsers, so an
 // empty subtitle is left out.
 Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &contents, const LinkReading &reading)
 {
     Subtitles subtitles;
-    TextLookReader looks;
+    std::vector<LookToRead> looksToRead;
     SpokenWords spoken(contents.slots.size());
     subtitles.tracks = timeline.tracks;
     subtitles.cues.reserve(timeline.segments.size());
@@ -107,16 +144,8 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
         line.text = std::move(text);
         line.track = segment.track;
         if (reading.looks && first < end) {
-            const ContentSlot &slot = contents.slots[*first];
-            line.look = int(subtitles.looks.size());
-            const DraftScope &scope = *segment.scope;
-            const LookFrame frame{scope.placeX, scope.placeY, scope.scaleX, scope.scaleY, scope.timeScale(), segment.cut};
-            TextLook look = looks.lookOf(slot.material, segment.object, slot.content, frame);
-            // Stretches count in the content's text; where making it safe for players changed
-            // it, they would fall on other letters.
-            if (!look.ranges.empty() && !line.text.startsWith(contents.texts[*first]))
-                look.ranges.clear();
-            subtitles.looks.push_back(std::move(look));
+            line.look = int(looksToRead.size());
+            looksToRead.push_back({i, *first, subtitles.cues.size()});
         }
         if (reading.words) {
             for (const size_t *slot = first; slot < end; ++slot)
@@ -125,6 +154,7 @@ Subtitles cuesOf(const TimelineSegments &timeline, const SegmentContents &conten
         // Built in place: a braced list of lines would be copied, its elements being const.
         subtitles.cues.emplace_back(Cue {segment.time, {}}).lines.push_back(std::move(line));
     }
+    readLooks(timeline, contents, looksToRead, subtitles);
     return subtitles;
 }
 

@@ -3,6 +3,7 @@
 #include "asslook.h"
 #include "assplace.h"
 #include "asswrap.h"
+#include "parallelparts.h"
 #include "subtitletime.h"
 
 #include <QHash>
@@ -305,29 +306,50 @@ void appendEvents(QString &events, const Subtitles &subtitles, const CueLine &li
     }
 }
 
+// The events of `cue`, its lines in the styles `styles` (one name per line, in order).
+void appendCueEvents(QString &events, const Subtitles &subtitles, const Cue &cue, const QString *styles, bool karaoke)
+{
+    const CueLine &first = cue.lines.front();
+    if (cue.lines.size() == 1) {
+        appendEvents(events, subtitles, first, cue.time, 0, styles[0], "an5", nullptr, karaoke);
+        return;
+    }
+    // A bilingual pair keeps each line at its own track's place, where the editor shows it;
+    // lines the draft puts at one place are stacked there, the first above, its partner
+    // below. Each is on its own layer with its own style, the first on top, so no player can
+    // swap or stack them otherwise.
+    const bool stacked = atOnePlace(subtitles, cue);
+    appendEvents(events, subtitles, first, cue.time, 1, styles[0], stacked ? "an2" : "an5", nullptr, karaoke);
+    for (size_t i = 1; i < cue.lines.size(); ++i) {
+        appendEvents(events, subtitles, cue.lines[i], cue.time, 0, styles[i], stacked ? "an8" : "an5",
+                     stacked ? &first : nullptr, karaoke);
+    }
+}
+
+// Below this many cues a part, a thread costs more than it saves.
+constexpr size_t kMinCuesPerPart = 2048;
+
 QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 {
+    // Styles are named in the order the lines first use them, so they are given out first, one
+    // cue after the other; the events, each a function of its cue, are then written on every
+    // core, each part into a text of its own, joined in order.
     Styles styles(subtitles.canvas, karaoke);
-    QString events;
+    std::vector<QString> styleOfLine;
+    std::vector<size_t> firstLine; // of each cue in styleOfLine
+    firstLine.reserve(subtitles.cues.size());
+    styleOfLine.reserve(subtitles.cues.size());
     for (const Cue &cue : subtitles.cues) {
-        const CueLine &first = cue.lines.front();
-        if (cue.lines.size() == 1) {
-            appendEvents(events, subtitles, first, cue.time, 0, styles.nameOf(subtitles, first), "an5", nullptr, karaoke);
-            continue;
-        }
-        // A bilingual pair keeps each line at its own track's place, where the editor shows it;
-        // lines the draft puts at one place are stacked there, the first above, its partner
-        // below. Each is on its own layer with its own style, the first on top, so no player can
-        // swap or stack them otherwise.
-        const bool stacked = atOnePlace(subtitles, cue);
-        appendEvents(events, subtitles, first, cue.time, 1, styles.nameOf(subtitles, first), stacked ? "an2" : "an5",
-                     nullptr, karaoke);
-        for (size_t i = 1; i < cue.lines.size(); ++i) {
-            const CueLine &partner = cue.lines[i];
-            appendEvents(events, subtitles, partner, cue.time, 0, styles.nameOf(subtitles, partner),
-                         stacked ? "an8" : "an5", stacked ? &first : nullptr, karaoke);
-        }
+        firstLine.push_back(styleOfLine.size());
+        for (const CueLine &line : cue.lines)
+            styleOfLine.push_back(styles.nameOf(subtitles, line));
     }
+    const size_t parts = part_count(subtitles.cues.size(), kMinCuesPerPart);
+    std::vector<QString> events(parts);
+    run_in_parts(parts, subtitles.cues.size(), [&](size_t part, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            appendCueEvents(events[part], subtitles, subtitles.cues[i], styleOfLine.data() + firstLine[i], karaoke);
+    });
 
     QString file = QStringLiteral("[Script Info]\n"
                                   "; 由 Vellora 从剪映草稿导出\n"
@@ -347,7 +369,10 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
     file += styles.lines();
     file += QStringLiteral("\n[Events]\n"
                            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
-    file += events;
+    for (QString &part : events) {
+        file += part;
+        part.clear();
+    }
     return file.toUtf8();
 }
 
