@@ -106,6 +106,7 @@ private slots:
     void assRows();
     void numbers_data();
     void numbers();
+    void manyCues();
 };
 
 void AssLooksTest::assRows_data()
@@ -385,6 +386,37 @@ void AssLooksTest::numbers()
     QFETCH(double, value);
     QFETCH(QString, written);
     QCOMPARE(ass_number(value), written);
+}
+
+// Enough subtitles for their looks to be read, and their events written, on every core and
+// joined: every event once, in the subtitles' order, each in its own look's style, the styles
+// named in the order the subtitles first use them.
+void AssLooksTest::manyCues()
+{
+    constexpr int kCount = 20'000;
+    QList<QByteArray> segments;
+    QList<QByteArray> texts;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray id = "T" + QByteArray::number(i);
+        segments.append(textSegment(id, QByteArray::number(i * 1'000'000LL), "500000"));
+        texts.append(textMaterial(id, QByteArray::number(i), R"("font_size":)" + QByteArray::number(5 + i % 3 * 3)));
+    }
+    const QStringList lines = assOf(draftWithTexts({segments}, texts), QSize(1920, 1080), {}).split(QLatin1Char('\n'));
+    QStringList styles;
+    QStringList events;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("Style: ")))
+            styles.append(line.section(QLatin1Char(','), 0, 0).mid(7));
+        else if (line.startsWith(QLatin1String("Dialogue: ")))
+            events.append(line);
+    }
+    QCOMPARE(styles,
+             (QStringList {QStringLiteral("轨道2"), QStringLiteral("轨道2 样式2"), QStringLiteral("轨道2 样式3")}));
+    QCOMPARE(events.size(), kCount);
+    for (int i = 0; i < events.size(); ++i) {
+        QCOMPARE(events[i].section(QLatin1Char('}'), -1), QString::number(i));
+        QCOMPARE(events[i].section(QLatin1Char(','), 3, 3), styles[i % 3]);
+    }
 }
 
 QTEST_GUILESS_MAIN(AssLooksTest)
