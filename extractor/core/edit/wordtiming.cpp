@@ -1,11 +1,16 @@
 #include "wordtiming.h"
 
 #include "cuetext.h"
+#include "parallelparts.h"
 #include "wordmatching.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
+
+// Below this many cues a part, a thread costs more than it saves.
+constexpr size_t kMinCuesPerPart = 2048;
 
 // A word of its own: a CJK character, or a character outside the basic plane such as an emoji.
 bool isCjk(QChar c)
@@ -150,22 +155,50 @@ void timeBySpeech(const QString &text, std::vector<CueWord> &words, std::vector<
 
 int time_words(Subtitles &subtitles)
 {
-    int spreadLines = 0;
     // Enough for hours of captions; past it a hostile draft's lines are spread, not compared.
-    qint64 budget = 64'000'000;
-    for (Cue &cue : subtitles.cues) {
-        for (CueLine &line : cue.lines) {
-            line.words = wordsOf(line.text);
-            std::vector<std::optional<SubtitleTiming>> times;
-            if (!line.spoken.empty())
-                times = spoken_times(line.text, line.words, line.spoken, budget);
-            if (!times.empty()) {
-                timeBySpeech(line.text, line.words, std::move(times), cue.time);
-                continue;
-            }
-            spread(line.text, line.words, 0, line.words.size(), cue.time);
-            ++spreadLines;
+    constexpr qint64 kBudget = 64'000'000;
+    // Times `line` of `cue` from `budget`; whether its time was spread.
+    const auto timeLine = [](const Cue &cue, CueLine &line, qint64 &budget) {
+        line.words = wordsOf(line.text);
+        std::vector<std::optional<SubtitleTiming>> times;
+        if (!line.spoken.empty())
+            times = spoken_times(line.text, line.words, line.spoken, budget);
+        if (!times.empty()) {
+            timeBySpeech(line.text, line.words, std::move(times), cue.time);
+            return false;
+        }
+        spread(line.text, line.words, 0, line.words.size(), cue.time);
+        return true;
+    };
+
+    // A line's comparison takes at most (letters + 1) × (spoken words + 1) from the budget. Where
+    // all of them together cannot exhaust it, no line depends on those before it, and lines are
+    // timed on every core; a draft that could is timed in order, so that the same lines are
+    // compared on any machine.
+    qint64 most = 0;
+    for (const Cue &cue : subtitles.cues) {
+        for (const CueLine &line : cue.lines) {
+            if (!line.spoken.empty() && most <= kBudget)
+                most += (qint64(line.text.size()) + 1) * (qint64(line.spoken.size()) + 1);
         }
     }
-    return spreadLines;
+    if (most > kBudget) {
+        int spreadLines = 0;
+        qint64 budget = kBudget;
+        for (Cue &cue : subtitles.cues) {
+            for (CueLine &line : cue.lines)
+                spreadLines += timeLine(cue, line, budget) ? 1 : 0;
+        }
+        return spreadLines;
+    }
+    const size_t parts = part_count(subtitles.cues.size(), kMinCuesPerPart);
+    std::vector<int> spreadLines(parts, 0);
+    run_in_parts(parts, subtitles.cues.size(), [&](size_t part, size_t first, size_t end) {
+        qint64 budget = kBudget;
+        for (size_t i = first; i < end; ++i) {
+            for (CueLine &line : subtitles.cues[i].lines)
+                spreadLines[part] += timeLine(subtitles.cues[i], line, budget) ? 1 : 0;
+        }
+    });
+    return std::accumulate(spreadLines.begin(), spreadLines.end(), 0);
 }
