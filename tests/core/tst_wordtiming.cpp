@@ -73,6 +73,7 @@ private slots:
     void spokenWordsRead_data();
     void spokenWordsRead();
     void sharedListCopiedWithinBound();
+    void manyCues();
     void everyRealCaptionInsideItsCue();
 
 private:
@@ -248,6 +249,28 @@ void WordTimingTest::spokenWordsRead()
 
     QCOMPARE(described(read.cues.at(0).lines.at(0).spoken), described(spokenWords(spoken)));
     QVERIFY(unasked.cues.at(0).lines.at(0).spoken.empty());
+}
+
+// Enough cues to be timed on every core: each line as spoken, or spread when its words do not
+// match, and the count of spread lines summed over the parts.
+void WordTimingTest::manyCues()
+{
+    Subtitles subtitles;
+    for (int i = 0; i < 20'000; ++i) {
+        const qint64 start = i * 1'000'000LL;
+        CueLine line;
+        line.text = i % 4 == 0 ? QStringLiteral("不对") : QStringLiteral("你好");
+        line.spoken = spokenWords({{"你", 0, 100'000}, {"好", 100'000, 300'000}});
+        subtitles.cues.push_back({{start, start + 400'000}, {line}});
+    }
+    QCOMPARE(time_words(subtitles), 5'000);
+    for (int i = 0; i < 20'000; ++i) {
+        const qint64 start = i * 1'000'000LL;
+        const TimedWords expected = i % 4 == 0
+            ? TimedWords {{"不", start, start + 200'000}, {"对", start + 200'000, start + 400'000}}
+            : TimedWords {{"你", start, start + 100'000}, {"好", start + 100'000, start + 300'000}};
+        QCOMPARE(described(subtitles.cues[size_t(i)].lines[0]), described(spokenWords(expected)));
+    }
 }
 
 void WordTimingTest::sharedListCopiedWithinBound()
