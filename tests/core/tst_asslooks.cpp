@@ -393,7 +393,7 @@ void AssLooksTest::numbers()
 // named in the order the subtitles first use them.
 void AssLooksTest::manyCues()
 {
-    constexpr int kCount = 20'000;
+    constexpr int kCount = 5'000; // two parts of at least 2,048 on two cores and more
     QList<QByteArray> segments;
     QList<QByteArray> texts;
     for (int i = 0; i < kCount; ++i) {

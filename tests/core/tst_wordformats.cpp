@@ -155,8 +155,9 @@ void WordFormatsTest::jsonReadBack()
 // with its own words, whatever the number of cores.
 void WordFormatsTest::jsonInParts()
 {
+    constexpr int kCount = 5'000; // two parts of at least 2,048 on two cores and more
     std::vector<Cue> many;
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         const QString text = QString::number(i);
         many.push_back({{i * kSecond, i * kSecond + 1}, {line(text, {word(text, i * kSecond, i * kSecond + 1)})}});
     }
@@ -166,7 +167,7 @@ void WordFormatsTest::jsonInParts()
                                 .value(QStringLiteral("cues"))
                                 .toArray();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(cues.size(), 20'000);
+    QCOMPARE(cues.size(), kCount);
     for (int i = 0; i < cues.size(); ++i) {
         const QJsonObject cue = cues[i].toObject();
         QCOMPARE(cue.value(QStringLiteral("text")).toString(), QString::number(i));

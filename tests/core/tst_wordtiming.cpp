@@ -255,16 +255,17 @@ void WordTimingTest::spokenWordsRead()
 // match, and the count of spread lines summed over the parts.
 void WordTimingTest::manyCues()
 {
+    constexpr int kCount = 5'000; // two parts of at least 2,048 on two cores and more
     Subtitles subtitles;
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         const qint64 start = i * 1'000'000LL;
         CueLine line;
         line.text = i % 4 == 0 ? QStringLiteral("不对") : QStringLiteral("你好");
         line.spoken = spokenWords({{"你", 0, 100'000}, {"好", 100'000, 300'000}});
         subtitles.cues.push_back({{start, start + 400'000}, {line}});
     }
-    QCOMPARE(time_words(subtitles), 5'000);
-    for (int i = 0; i < 20'000; ++i) {
+    QCOMPARE(time_words(subtitles), kCount / 4);
+    for (int i = 0; i < kCount; ++i) {
         const qint64 start = i * 1'000'000LL;
         const TimedWords expected = i % 4 == 0
             ? TimedWords {{"不", start, start + 200'000}, {"对", start + 200'000, start + 400'000}}
