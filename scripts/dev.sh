@@ -8,7 +8,7 @@
 #   fuzz [SECONDS] runs each libFuzzer target for SECONDS (default 60) with clang and the sanitizers
 #   windows        cross-builds the Windows program, runs every test under wine and leaves
 #                  build-windows/Vellora-<version>-win64.zip (the first run builds Qt for Windows,
-#                  about half an hour; see scripts/windows/)
+#                  about 20 minutes; see scripts/windows/)
 # A second call only rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -111,7 +111,7 @@ build_qt() {
     prefix="$CACHE/qt-$key"
     QT_PREFIX=$prefix
     [ -f "$prefix/.complete" ] && return
-    echo "Building Qt $version for Windows into $prefix (about half an hour on 2 cores)" >&2
+    echo "Building Qt $version for Windows into $prefix (about 20 minutes on 2 cores)" >&2
     work="$CACHE/work-qt"
     fetch_source "$QT_SOURCE_PACKAGE" "$work/src"
     apply_upstream_patches "$work/src"
