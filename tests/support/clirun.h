@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 struct CliRun
 {
@@ -22,8 +23,12 @@ struct CliRun
 inline CliRun finishedCli(QProcess &process)
 {
     CliRun run;
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit) {
+        // Whether it never started, crashed or hung, for whoever reads a failed run's log.
+        qWarning("vellora-cli did not end normally: %s (error %d, exit status %d)",
+                 qPrintable(process.errorString()), int(process.error()), int(process.exitStatus()));
         return run;
+    }
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
