@@ -1,6 +1,7 @@
 #include "clirun.h"
 #include "exportoptionsdialog.h"
 #include "exportsettings.h"
+#include "logpanefeeder.h"
 #include "mainwindow.h"
 #include "modalanswers.h"
 #include "testsupport.h"
@@ -177,6 +178,10 @@ void RealDraftWindowTest::savedChoicesWriteWhatTheCommandLineWrites()
         window.lineEdit->setText(folder);
         QTest::mouseClick(window.pushButton_2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::overrideCursor() == nullptr, 60'000); // the export has ended
+        // Its lines reach the pane a slice at a time, possibly after the busy cursor is gone.
+        const LogPaneFeeder *feeder = window.findChild<LogPaneFeeder *>();
+        QVERIFY(feeder);
+        QTRY_VERIFY_WITH_TIMEOUT(feeder->isIdle(), 60'000);
         const QString log = window.plainTextEdit->toPlainText();
         QVERIFY2(log.startsWith(describe_choices(check_choices(texts).choices) + QLatin1Char('\n')),
                  qPrintable(log.left(200)));
