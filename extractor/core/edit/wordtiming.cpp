@@ -9,9 +9,6 @@
 
 namespace {
 
-// Below this many cues a part, a thread costs more than it saves.
-constexpr size_t kMinCuesPerPart = 2048;
-
 // A word of its own: a CJK character, or a character outside the basic plane such as an emoji.
 bool isCjk(QChar c)
 {
@@ -45,7 +42,7 @@ std::vector<CueWord> wordsOf(const QString &text)
     for (int i = 0; i < size; ++i) {
         const QChar c = chars[i];
         const bool cjk = isCjk(c);
-        const bool space = !cjk && c.isSpace();
+        const bool space = isSpace(c);
         if (cjk && content)
             cut(i);
         if (!space && i > start && endsInSpace)
@@ -191,7 +188,7 @@ int time_words(Subtitles &subtitles)
         }
         return spreadLines;
     }
-    const size_t parts = part_count(subtitles.cues.size(), kMinCuesPerPart);
+    const size_t parts = part_count(subtitles.cues.size());
     std::vector<int> spreadLines(parts, 0);
     run_in_parts(parts, subtitles.cues.size(), [&](size_t part, size_t first, size_t end) {
         qint64 budget = kBudget;

@@ -38,13 +38,6 @@ bool needsCleaning(const QString &text)
 
 } // namespace
 
-bool is_cjk(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0x3040 && u <= 0x30FF)
-        || (u >= 0xAC00 && u <= 0xD7AF);
-}
-
 QString clean_subtitle_text(const QString &text)
 {
     if (!needsCleaning(text))

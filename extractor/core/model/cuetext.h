@@ -10,4 +10,10 @@ QString clean_subtitle_text(const QString &text);
 
 // Whether `c` is a character of Chinese, Japanese or Korean writing (ideographs, kana, hangul):
 // one character is a word of its own, and readers count such text by the character.
-bool is_cjk(QChar c);
+// Inline: word timing asks it of every character of every caption.
+inline bool is_cjk(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0x3040 && u <= 0x30FF)
+        || (u >= 0xAC00 && u <= 0xD7AF);
+}

@@ -85,16 +85,13 @@ struct LookToRead
     size_t cue; // in Subtitles::cues
 };
 
-// Below this many looks a part, a thread costs more than it saves.
-constexpr size_t kMinLooksPerPart = 2048;
-
 // The looks of `toRead` into `subtitles.looks`, in order: each one a function of its material,
 // segment and content, read on every core with a reader of each part's own.
 void readLooks(const TimelineSegments &timeline, const SegmentContents &contents, const std::vector<LookToRead> &toRead,
                Subtitles &subtitles)
 {
     subtitles.looks.resize(toRead.size());
-    run_in_parts(part_count(toRead.size(), kMinLooksPerPart), toRead.size(), [&](size_t, size_t first, size_t end) {
+    run_in_parts(part_count(toRead.size()), toRead.size(), [&](size_t, size_t first, size_t end) {
         TextLookReader looks;
         for (size_t i = first; i < end; ++i) {
             const TextSegment &segment = timeline.segments[toRead[i].segment];

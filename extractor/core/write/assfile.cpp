@@ -326,9 +326,6 @@ void appendCueEvents(QString &events, const Subtitles &subtitles, const Cue &cue
     }
 }
 
-// Below this many cues a part, a thread costs more than it saves.
-constexpr size_t kMinCuesPerPart = 2048;
-
 QByteArray assFile(const Subtitles &subtitles, bool karaoke)
 {
     // Styles are named in the order the lines first use them, so they are given out first, one
@@ -344,7 +341,7 @@ QByteArray assFile(const Subtitles &subtitles, bool karaoke)
         for (const CueLine &line : cue.lines)
             styleOfLine.push_back(styles.nameOf(subtitles, line));
     }
-    const size_t parts = part_count(subtitles.cues.size(), kMinCuesPerPart);
+    const size_t parts = part_count(subtitles.cues.size());
     std::vector<QString> events(parts);
     run_in_parts(parts, subtitles.cues.size(), [&](size_t part, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)

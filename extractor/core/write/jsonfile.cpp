@@ -18,9 +18,6 @@
 
 namespace {
 
-// Below this many cues a part, a thread costs more than it saves.
-constexpr size_t kMinCuesPerPart = 2048;
-
 // The file as it is written: a buffer sized once for the whole file, written through a pointer, so
 // that the benchmark's two million words cost no bookkeeping of QByteArray's per piece.
 class JsonOut
@@ -50,7 +47,7 @@ public:
     qint64 size() const { return m_at - m_bytes.constData(); }
     QByteArray finish()
     {
-        m_bytes.resize(int(m_at - m_bytes.constData()));
+        m_bytes.resize(int(size()));
         return std::move(m_bytes);
     }
 
@@ -280,7 +277,7 @@ QByteArray json_file(const Subtitles &subtitles)
     }
     appendLiteral(out, "],\"cues\":[");
     // The cues' hundred megabytes on every core, each part into a buffer of its own, joined after.
-    const size_t parts = part_count(subtitles.cues.size(), kMinCuesPerPart);
+    const size_t parts = part_count(subtitles.cues.size());
     std::vector<std::optional<JsonOut>> partOut(parts);
     run_in_parts(parts, subtitles.cues.size(), [&](size_t part, size_t first, size_t end) {
         JsonOut &into = part == 0 ? out : partOut[part].emplace(expected / qint64(parts));
